@@ -1,0 +1,21 @@
+# The two set-up commands of the README: `make run` and `make check`.
+BUILD_DIR ?= build
+PORT ?= 8000
+
+.PHONY: deps build run check devserver
+
+deps:
+	scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j2
+
+run: build
+	scripts/run.sh
+
+check: build
+	scripts/check.sh
+
+devserver: deps
+	node devserver/main.js --port $(PORT)

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every test: shell unit and window tests, interface tests, club-server double tests, end-to-end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+run_in_session() { xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$@"; }
+
+echo "== shell (CTest)"
+run_in_session ctest --test-dir build --output-on-failure
+
+echo "== interface (Vitest)"
+npx vitest run
+
+echo "== club-server double (node:test)"
+node --test devserver/tests/
+
+echo "== end-to-end in Chromium (Playwright)"
+npx playwright test -c e2e/browser/playwright.config.ts
+
+echo "== end-to-end in the real executable"
+run_in_session node --test --test-concurrency=1 e2e/shell/
