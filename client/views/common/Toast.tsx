@@ -1,0 +1,8 @@
+export function Toast({ text }: { text: string }) {
+  if (!text) return null;
+  return (
+    <div class="toast" role="status">
+      {text}
+    </div>
+  );
+}
