@@ -1,0 +1,187 @@
+// The one road to the club server: URL from the stored address, the bearer token, one error type,
+// sign-out on 401, and the Chinese texts the views show for failures.
+
+import { trimText } from './format';
+import { clearSession, getServerBase, loadToken } from './session';
+import { isDesktopShell, saveFileDialog, writeFile } from './shell-bridge';
+
+export { isDesktopShell };
+
+export class ApiError extends Error {
+  override readonly name = 'ApiError';
+  /** HTTP status of the answer; 0 when no answer arrived. */
+  readonly status: number;
+
+  constructor(status: number, message: string) {
+    super(message);
+    this.status = status;
+  }
+}
+
+export type HttpMethod = 'GET' | 'POST' | 'PUT' | 'DELETE';
+
+export interface ApiRequestOptions {
+  method?: HttpMethod;
+  /** None, a JSON value, or a multipart form. */
+  body?: unknown;
+  /** Attach the token and sign out on 401; default true. */
+  auth?: boolean;
+}
+
+export interface DownloadedFile {
+  bytes: Uint8Array<ArrayBuffer>;
+  filename: string;
+}
+
+let unauthorizedHandler: (() => void) | null = null;
+
+/** The callback run after a 401 has cleared the session; replaces any earlier one. */
+export function setUnauthorizedHandler(handler: () => void): void {
+  unauthorizedHandler = handler;
+}
+
+function signOut(): void {
+  clearSession();
+  unauthorizedHandler?.();
+}
+
+/** True only when the platform positively reports no network. */
+export function isOffline(): boolean {
+  return typeof navigator !== 'undefined' && navigator.onLine === false;
+}
+
+export function connectionFailureText(): string {
+  return isOffline()
+    ? '网络已断开：请先连上 Wi-Fi 或网线，再点「重试」'
+    : '连不上服务器：请确认后端已启动，且在「服务器设置」里填写了正确的地址';
+}
+
+async function send(path: string, init: RequestInit): Promise<Response> {
+  try {
+    return await fetch(getServerBase() + path, { ...init, credentials: 'omit' });
+  } catch {
+    throw new ApiError(0, connectionFailureText());
+  }
+}
+
+// The server's `detail` text when the error body carries one, else the default.
+async function errorMessage(response: Response, fallback: string): Promise<string> {
+  try {
+    const body: unknown = JSON.parse(await response.text());
+    if (typeof body === 'object' && body !== null && 'detail' in body && typeof body.detail === 'string') {
+      return body.detail;
+    }
+  } catch {
+    // Not JSON: the default text stands.
+  }
+  return fallback;
+}
+
+/** Sends one request; resolves to the decoded JSON answer (undefined for 204) or throws `ApiError`. */
+export async function apiRequest<T = unknown>(path: string, options: ApiRequestOptions = {}): Promise<T> {
+  const { method = 'GET', body, auth = true } = options;
+  const isForm = body instanceof FormData;
+  const headers: Record<string, string> = {};
+  if (!isForm) headers['Content-Type'] = 'application/json';
+  const token = auth ? loadToken() : null;
+  if (token) headers.Authorization = `Bearer ${token}`;
+  const wireBody = body === undefined ? undefined : isForm ? body : JSON.stringify(body);
+
+  const response = await send(path, { method, headers, body: wireBody });
+  if (!response.ok) {
+    const message = await errorMessage(response, `请求失败（HTTP ${response.status}）`);
+    if (response.status === 401 && auth) signOut();
+    throw new ApiError(response.status, message);
+  }
+  if (response.status === 204) return undefined as T;
+  return (await response.json()) as T;
+}
+
+export const apiGet = <T = unknown>(path: string) => apiRequest<T>(path);
+
+export const apiPost = <T = unknown>(path: string, body?: unknown, auth = true) =>
+  apiRequest<T>(path, { method: 'POST', body, auth });
+
+export const apiPut = <T = unknown>(path: string, body: unknown) =>
+  apiRequest<T>(path, { method: 'PUT', body });
+
+export const apiDelete = <T = unknown>(path: string) => apiRequest<T>(path, { method: 'DELETE' });
+
+/** Fetches file bytes with the token; any 401 signs out. */
+export async function authorisedDownload(path: string): Promise<DownloadedFile> {
+  const headers: Record<string, string> = {};
+  const token = loadToken();
+  if (token) headers.Authorization = `Bearer ${token}`;
+
+  const response = await send(path, { method: 'GET', headers });
+  if (!response.ok) {
+    const message = await errorMessage(response, `下载失败（HTTP ${response.status}）`);
+    if (response.status === 401) signOut();
+    throw new ApiError(response.status, message);
+  }
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  return { bytes, filename: parseContentDisposition(response.headers.get('Content-Disposition')) };
+}
+
+const EXTENDED_NAME = /filename\*=UTF-8''([^;]+)/i;
+const PLAIN_NAME = /filename="?([^";]+)/i;
+
+/** The file name a `Content-Disposition` header gives; "download" when it gives none. */
+export function parseContentDisposition(header: string | null | undefined): string {
+  if (!header) return 'download';
+  const extended = EXTENDED_NAME.exec(header);
+  if (extended) {
+    try {
+      return decodeURIComponent(trimText(extended[1]));
+    } catch {
+      // A broken percent sequence or bytes that are not UTF-8: fall back to the plain form.
+    }
+  }
+  const plain = PLAIN_NAME.exec(header);
+  return plain ? trimText(plain[1]) : 'download';
+}
+
+const CONTROL_CHARACTERS = /\p{Cc}/gu;
+
+/**
+ * Reduces a name the server suggested to a bare file name, so that it can never choose the folder
+ * the save dialog opens in: no folder part, no "." or "..", no control characters.
+ */
+export function safeFileName(suggested: string): string {
+  const lastPart = suggested.split(/[\\/]/).pop() ?? '';
+  const name = trimText(lastPart.replace(CONTROL_CHARACTERS, ''));
+  return name === '' || name === '.' || name === '..' ? 'download' : name;
+}
+
+const DOWNLOAD_URL_LIFETIME_MS = 5000;
+
+/**
+ * Saves downloaded bytes: in the shell through the save dialog and the file write (the chosen
+ * path, or null when cancelled); in a browser as a browser download (null).
+ */
+export async function saveBlob(
+  bytes: Uint8Array<ArrayBuffer> | Blob,
+  suggestedName: string,
+): Promise<string | null> {
+  if (isDesktopShell()) {
+    const path = await saveFileDialog(safeFileName(suggestedName));
+    if (path === null) return null;
+    await writeFile(path, bytes);
+    return path;
+  }
+  const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes]));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = suggestedName;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
+  return null;
+}
+
+/** The text a view shows for a failure; `fallback` for anything without a usable message. */
+export function describeError(error: unknown, fallback = '操作失败，请稍后重试'): string {
+  if (!(error instanceof ApiError)) return fallback;
+  if (error.status === 0) return connectionFailureText();
+  if (error.status >= 500) return '服务器开小差了，请稍后重试';
+  return error.message || fallback;
+}

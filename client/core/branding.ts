@@ -1,0 +1,70 @@
+// The club's branding: three brand colours for the style sheet, the document title, the logo address.
+
+import { trimText } from './format';
+import type { ClubSettings } from './records';
+import { getServerBase } from './session';
+
+export const DEFAULT_SETTINGS: Readonly<ClubSettings> = {
+  club_name: 'Gearloom',
+  theme_color: '#0B57D0',
+  welcome_text: '机器人竞赛项目知识传承平台',
+  logo_url: null,
+  logo_updated_at: null,
+};
+
+export type Rgb = readonly [number, number, number];
+
+/** #0B57D0, for colour texts that do not parse. */
+export const FALLBACK_BRAND_RGB: Rgb = [11, 87, 208];
+
+const HEX_COLOR = /^#?([0-9a-f]{6})$/i;
+
+/** The red, green and blue of a `#RRGGBB` text ("#" optional, spaces around ignored). */
+export function parseBrandColor(text: string): Rgb {
+  const match = HEX_COLOR.exec(trimText(text));
+  if (!match) return FALLBACK_BRAND_RGB;
+  const value = parseInt(match[1], 16);
+  return [(value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff];
+}
+
+// Nearest integer with halves going up, then clamped to a byte.
+function toByte(component: number): number {
+  return Math.min(255, Math.max(0, Math.round(component)));
+}
+
+/** `#RRGGBB` in upper case. */
+export function toHexColor(red: number, green: number, blue: number): string {
+  const pairs = [red, green, blue].map((component) =>
+    toByte(component).toString(16).toUpperCase().padStart(2, '0'),
+  );
+  return `#${pairs.join('')}`;
+}
+
+export function darkenColor(text: string, factor = 0.78): string {
+  const [red, green, blue] = parseBrandColor(text);
+  return toHexColor(red * factor, green * factor, blue * factor);
+}
+
+/** The colour mixed into white: `weight` of the colour, the rest white. */
+export function tintColor(text: string, weight = 0.12): string {
+  const mix = (component: number) => 255 * (1 - weight) + component * weight;
+  const [red, green, blue] = parseBrandColor(text);
+  return toHexColor(mix(red), mix(green), mix(blue));
+}
+
+/** Sets the brand colour variables on the document root and the document title. */
+export function applyTheme(settings: ClubSettings | null | undefined): void {
+  const color = settings?.theme_color || DEFAULT_SETTINGS.theme_color;
+  const root = document.documentElement.style;
+  root.setProperty('--brand', color.toUpperCase());
+  root.setProperty('--brand-dark', darkenColor(color));
+  root.setProperty('--brand-tint', tintColor(color));
+  document.title = settings?.club_name || DEFAULT_SETTINGS.club_name;
+}
+
+/** The absolute address of the club logo, or null when there is none. */
+export function logoUrl(settings: ClubSettings): string | null {
+  if (!settings.logo_url) return null;
+  const version = settings.logo_updated_at ? `?v=${encodeURIComponent(settings.logo_updated_at)}` : '';
+  return getServerBase() + settings.logo_url + version;
+}

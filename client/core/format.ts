@@ -1,0 +1,64 @@
+// Text helpers shared by the views: trimming, times and byte counts.
+
+const EDGE_WHITE_SPACE = /^\p{White_Space}+|\p{White_Space}+$/gu;
+
+/** Removes white space at both ends: Unicode spaces (U+3000, U+00A0, …) and line breaks (U+0085 too). */
+export function trimText(text: string): string {
+  return text.replace(EDGE_WHITE_SPACE, '');
+}
+
+const ISO_TIME =
+  /^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)?\s*(Z|[+-]\d{2}(?::?\d{2})?)?$/i;
+
+function offsetMinutes(zone: string): number {
+  if (zone.toUpperCase() === 'Z') return 0;
+  const sign = zone.startsWith('-') ? -1 : 1;
+  const digits = zone.slice(1).replace(':', '');
+  return sign * (Number(digits.slice(0, 2)) * 60 + Number(digits.slice(2, 4) || '0'));
+}
+
+// Parsed by hand: engines disagree on date-only forms (UTC), space separators and long fractions.
+function parseIsoTime(text: string): Date | null {
+  const match = ISO_TIME.exec(text.trim());
+  if (!match) return null;
+  const [, year, month, day, hour = '0', minute = '0', second = '0', zone] = match;
+  const fields = [year, month, day, hour, minute, second].map(Number);
+  const [y, mo, d, h, mi, s] = fields;
+  const date = new Date(0);
+  if (zone === undefined) {
+    date.setFullYear(y, mo - 1, d);
+    date.setHours(h, mi, s, 0);
+  } else {
+    date.setUTCFullYear(y, mo - 1, d);
+    date.setUTCHours(h, mi - offsetMinutes(zone), s, 0);
+  }
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+const pad2 = (n: number) => String(n).padStart(2, '0');
+
+/**
+ * An ISO 8601 time as local `yyyy-MM-dd HH:mm`, seconds dropped. "—" when there is none;
+ * a text that is not such a time is shown unchanged.
+ */
+export function formatDateTime(value: string | null | undefined): string {
+  if (value === null || value === undefined || value === '') return '—';
+  const date = parseIsoTime(value);
+  if (!date) return value;
+  const year = String(date.getFullYear()).padStart(4, '0');
+  return `${year}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
+}
+
+// One decimal, an exact half going up; integer arithmetic keeps halves such as 1280 / 1024 exact.
+function oneDecimal(bytes: number, unit: number): string {
+  const tenths = Math.round((bytes * 10) / unit);
+  return `${Math.floor(tenths / 10)}.${tenths % 10}`;
+}
+
+/** A byte count as "{n} B", "{x} KB" or "{x} MB"; "—" when there is none. */
+export function formatSize(bytes: number | null | undefined): string {
+  if (bytes === null || bytes === undefined || Number.isNaN(bytes)) return '—';
+  if (bytes < 1024) return `${bytes} B`;
+  if (bytes < 1048576) return `${oneDecimal(bytes, 1024)} KB`;
+  return `${oneDecimal(bytes, 1048576)} MB`;
+}

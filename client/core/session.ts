@@ -1,0 +1,188 @@
+// What the client remembers on this machine: the server address, the session (token, user record)
+// and the "remember me" choice. Operations are synchronous for their callers. The persistent copy
+// of the token lives in the shell's protected vault, mirrored in memory after `initSessionStore`;
+// it never goes to localStorage, and outside the shell it stays in the per-run store.
+
+import { trimText } from './format';
+import type { User } from './records';
+import { shellTokenVault, type TokenVault } from './shell-bridge';
+
+export const DEFAULT_SERVER_BASE: string = __DEFAULT_SERVER_BASE__;
+
+const BASE_KEY = 'glm.baseURL';
+const TOKEN_KEY = 'glm.token';
+const USER_KEY = 'glm.user';
+const REMEMBER_KEY = 'glm.remember';
+
+/** The part of the Web Storage interface the store uses; any method may throw. */
+export type KeyValueStorage = Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>;
+
+export interface SessionStoreDeps {
+  /** Survives restarts (localStorage). */
+  persistent: KeyValueStorage;
+  /** Empty at each start (sessionStorage). */
+  perRun: KeyValueStorage;
+  /** Protected persistent home of the token, or null where there is none. */
+  tokenVault: TokenVault | null;
+  /** The vault's content when the store was made. */
+  vaultToken: string | null;
+}
+
+export interface SessionStore {
+  getServerBase(): string;
+  setServerBase(typed: string): void;
+  loadToken(): string | null;
+  loadUser(): User | null;
+  saveSession(token: string, user: User, remember: boolean): void;
+  loadRemember(): boolean;
+  clearSession(): void;
+}
+
+// The vault's value held in memory; vault calls run one after another in the background and
+// their failures are dropped, like any other storage failure.
+function vaultMirror(vault: TokenVault, initial: string | null): KeyValueStorage {
+  let value = initial;
+  let queue: Promise<void> = Promise.resolve();
+  const enqueue = (operation: () => Promise<void>) => {
+    queue = queue.then(operation).catch(() => undefined);
+  };
+  return {
+    getItem: () => value,
+    setItem: (_key, token) => {
+      value = token;
+      enqueue(() => vault.write(token));
+    },
+    removeItem: () => {
+      value = null;
+      enqueue(() => vault.remove());
+    },
+  };
+}
+
+export function createSessionStore(deps: SessionStoreDeps): SessionStore {
+  const { persistent, perRun } = deps;
+  const tokenHome = deps.tokenVault ? vaultMirror(deps.tokenVault, deps.vaultToken) : null;
+  const persistentFor = (key: string) => (key === TOKEN_KEY ? tokenHome : persistent);
+
+  function storageRead(key: string): string | null {
+    try {
+      const kept = persistentFor(key)?.getItem(key) ?? null;
+      return kept !== null ? kept : perRun.getItem(key);
+    } catch {
+      return null;
+    }
+  }
+
+  // Without a persistent home (the token outside the shell) a persistent write stays per-run.
+  function storageWrite(key: string, value: string, toPersistent: boolean): void {
+    const home = persistentFor(key);
+    try {
+      if (toPersistent && home) {
+        home.setItem(key, value);
+        perRun.removeItem(key);
+      } else {
+        perRun.setItem(key, value);
+        home?.removeItem(key);
+      }
+    } catch {
+      // A storage that refuses leaves the rest undone.
+    }
+  }
+
+  function storageRemove(key: string): void {
+    try {
+      persistentFor(key)?.removeItem(key);
+      perRun.removeItem(key);
+    } catch {
+      // As for writes.
+    }
+  }
+
+  return {
+    getServerBase() {
+      return storageRead(BASE_KEY) ?? DEFAULT_SERVER_BASE;
+    },
+    setServerBase(typed) {
+      try {
+        persistent.setItem(BASE_KEY, trimText(typed).replace(/\/+$/, ''));
+      } catch {
+        // The address simply is not kept.
+      }
+    },
+    loadToken() {
+      return storageRead(TOKEN_KEY);
+    },
+    loadUser() {
+      const text = storageRead(USER_KEY);
+      if (!text) return null;
+      try {
+        const parsed: unknown = JSON.parse(text);
+        return typeof parsed === 'object' && parsed !== null ? (parsed as User) : null;
+      } catch {
+        return null;
+      }
+    },
+    saveSession(token, user, remember) {
+      storageWrite(TOKEN_KEY, token, remember);
+      storageWrite(USER_KEY, JSON.stringify(user), remember);
+      storageWrite(REMEMBER_KEY, remember ? '1' : '0', true);
+    },
+    loadRemember() {
+      return storageRead(REMEMBER_KEY) !== '0';
+    },
+    clearSession() {
+      storageRemove(TOKEN_KEY);
+      storageRemove(USER_KEY);
+      storageRemove(REMEMBER_KEY);
+    },
+  };
+}
+
+// Reached lazily: merely touching window.localStorage can throw where storage is disabled.
+function webStorage(pick: () => Storage): KeyValueStorage {
+  return {
+    getItem: (key) => pick().getItem(key),
+    setItem: (key, value) => pick().setItem(key, value),
+    removeItem: (key) => pick().removeItem(key),
+  };
+}
+
+const browserStorages = {
+  persistent: webStorage(() => window.localStorage),
+  perRun: webStorage(() => window.sessionStorage),
+};
+
+let store = createSessionStore({ ...browserStorages, tokenVault: null, vaultToken: null });
+
+/**
+ * Reads the shell's token vault into memory; awaited once before the interface mounts.
+ * Tests pass their own storages and vault.
+ */
+export async function initSessionStore(
+  overrides: Partial<Pick<SessionStoreDeps, 'persistent' | 'perRun' | 'tokenVault'>> = {},
+): Promise<void> {
+  const tokenVault = overrides.tokenVault === undefined ? shellTokenVault() : overrides.tokenVault;
+  let vaultToken: string | null = null;
+  if (tokenVault) {
+    try {
+      vaultToken = await tokenVault.read();
+    } catch {
+      vaultToken = null;
+    }
+  }
+  store = createSessionStore({ ...browserStorages, ...overrides, tokenVault, vaultToken });
+}
+
+/** The stored server address (even when empty), else `DEFAULT_SERVER_BASE`. */
+export const getServerBase = () => store.getServerBase();
+/** Stores the typed address, trimmed and without trailing "/". */
+export const setServerBase = (typed: string) => store.setServerBase(typed);
+export const loadToken = () => store.loadToken();
+export const loadUser = () => store.loadUser();
+/** Keeps the session; `remember` chooses the persistent store over the per-run one. */
+export const saveSession = (token: string, user: User, remember: boolean) =>
+  store.saveSession(token, user, remember);
+/** False only when "remember me" was explicitly turned off. */
+export const loadRemember = () => store.loadRemember();
+/** Forgets token, user and remember flag; the server address stays. */
+export const clearSession = () => store.clearSession();

@@ -1,0 +1,89 @@
+// Typed access to the desktop shell's command bridge. The shell defines `window.__GEARLOOM__`
+// before the interface runs; in an ordinary browser it is absent.
+
+export type BridgeBody = Blob | ArrayBuffer | Uint8Array<ArrayBuffer>;
+
+export interface GearloomBridge {
+  /** JSON arguments in, JSON result out; rejects with Error(text) on failure. */
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  /** Raw bytes as body, arguments as text headers; answers as `invoke`. */
+  invokeBytes(command: string, body: BridgeBody, headers: Record<string, string>): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    __GEARLOOM__?: GearloomBridge;
+  }
+}
+
+function bridge(): GearloomBridge | undefined {
+  return typeof window === 'undefined' ? undefined : window.__GEARLOOM__;
+}
+
+/** True inside the desktop shell, false in an ordinary browser. */
+export function isDesktopShell(): boolean {
+  return bridge() !== undefined;
+}
+
+function requireBridge(command: string): GearloomBridge {
+  const found = bridge();
+  if (!found) throw new Error(`command ${command} needs the desktop shell`);
+  return found;
+}
+
+export function invoke(command: string, args?: Record<string, unknown>): Promise<unknown> {
+  return requireBridge(command).invoke(command, args);
+}
+
+export function invokeBytes(
+  command: string,
+  body: BridgeBody,
+  headers: Record<string, string>,
+): Promise<unknown> {
+  return requireBridge(command).invokeBytes(command, body, headers);
+}
+
+/** Hands a `mailto:`, `tel:`, `http:` or `https:` address to the system's default handler. */
+export async function openExternalUrl(url: string): Promise<void> {
+  await invoke('opener.open_url', { url });
+}
+
+/** A native message box inside the shell (which routes `alert` to it); the browser's own elsewhere. */
+export function showMessageBox(message: string): void {
+  window.alert(message);
+}
+
+/** The native save dialog with the name filled in; the chosen path, or null when cancelled. */
+export async function saveFileDialog(defaultPath: string): Promise<string | null> {
+  const chosen = await invoke('dialog.save', { options: { defaultPath } });
+  return typeof chosen === 'string' ? chosen : null;
+}
+
+/** Writes the bytes to the file at `path`; rejects when the shell cannot. */
+export async function writeFile(path: string, bytes: BridgeBody): Promise<void> {
+  await invokeBytes('fs.write_file', bytes, { path: encodeURIComponent(path) });
+}
+
+/** The shell's protected store for the remembered token. */
+export interface TokenVault {
+  read(): Promise<string | null>;
+  write(token: string): Promise<void>;
+  remove(): Promise<void>;
+}
+
+/** The shell's token vault, or null outside the shell, where no protected store exists. */
+export function shellTokenVault(): TokenVault | null {
+  if (!isDesktopShell()) return null;
+  return {
+    async read() {
+      const token = await invoke('vault.read');
+      return typeof token === 'string' ? token : null;
+    },
+    async write(token) {
+      await invoke('vault.write', { token });
+    },
+    async remove() {
+      await invoke('vault.remove');
+    },
+  };
+}
