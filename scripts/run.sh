@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Starts the built client for `make run`. Starts the demo club server when the client would talk to
+# the default local address and nothing answers there; without a display, runs the window under Xvfb
+# and saves a screenshot; without a session bus, runs inside a private one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+binary=build/gearloom
+screenshot=build/run-screenshot.png
+
+[ -x "$binary" ] || { echo "$binary is missing: run 'make build' first" >&2; exit 1; }
+
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  echo "No D-Bus session bus: running inside a private one (dbus-run-session)."
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+children=()
+stop_children() {
+  local i pid
+  # Newest first: the client goes before the display and the server it uses.
+  for ((i = ${#children[@]} - 1; i >= 0; i--)); do
+    pid=${children[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap stop_children EXIT
+trap 'exit 130' INT TERM
+
+answers() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
+
+# The address the build puts into the client until the user saves another one.
+server_base=$(sed -n 's/^DEFAULT_SERVER_BASE:[A-Z]*=//p' build/CMakeCache.txt 2>/dev/null || true)
+server_base=${server_base:-http://127.0.0.1:8000}
+if [ "$server_base" = "http://127.0.0.1:8000" ]; then
+  if answers 127.0.0.1 8000; then
+    echo "A club server already answers at $server_base."
+  else
+    echo "Nothing answers at $server_base: starting the demo club server (devserver/) there."
+    node devserver/main.js --port 8000 &
+    children+=($!)
+    for _ in $(seq 50); do answers 127.0.0.1 8000 && break; sleep 0.2; done
+    answers 127.0.0.1 8000 || { echo "the demo club server did not start" >&2; exit 1; }
+  fi
+fi
+
+headless=""
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  # Xvfb picks a free display number and writes it to fd 3.
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  children+=($!)
+  for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.2; done
+  display_number=$(head -n1 "$display_file")
+  rm -f "$display_file"
+  [ -n "$display_number" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$display_number"
+  echo "No display (\$DISPLAY is empty): running the window under Xvfb on $DISPLAY."
+fi
+
+"$binary" "$@" &
+client=$!
+children+=("$client")
+
+if [ -n "$headless" ]; then
+  if timeout 20 xdotool search --sync --onlyvisible --name '^Gearloom$' >/dev/null 2>&1; then
+    sleep 4 # let the page load and paint
+    import_cmd=$(command -v import-im6.q16 || command -v import)
+    "$import_cmd" -window root "$screenshot"
+    echo "Screenshot of the window: $(realpath "$screenshot")"
+  else
+    echo "The window did not appear within 20 s; no screenshot taken." >&2
+  fi
+  echo "The client keeps running under Xvfb; press Ctrl-C to stop it."
+fi
+
+status=0
+wait "$client" || status=$?
+exit "$status"
