@@ -1,0 +1,65 @@
+import { useEffect, useState } from 'preact/hooks';
+import type { ClubSettings, User } from '../../core/records';
+import { setUnauthorizedHandler } from '../../core/api-client';
+import { applyTheme } from '../../core/branding';
+import { fetchMe, fetchSettings } from '../../core/server-api';
+import { loadToken, loadUser } from '../../core/session';
+import { Spinner } from '../common/Spinner';
+import { LoginView } from '../login/LoginView';
+import { HomeShell } from './HomeShell';
+import { OfflineBar } from './OfflineBar';
+
+/** The top of the interface: restores a stored session and shows the login card or the home frame. */
+export function AppRoot() {
+  const [user, setUser] = useState<User | null>(null);
+  const [starting, setStarting] = useState(true);
+  const [settings, setSettings] = useState<ClubSettings | null>(null);
+
+  useEffect(() => {
+    applyTheme(settings);
+  }, [settings]);
+
+  useEffect(() => {
+    setUnauthorizedHandler(() => setUser(null));
+    loadSettings();
+
+    const token = loadToken();
+    const stored = loadUser();
+    if (!token || !stored) {
+      setStarting(false);
+      return;
+    }
+    setUser(stored);
+    // A failure keeps the stored record; after a 401 the handler above has already signed out.
+    fetchMe()
+      .then(setUser, () => {})
+      .finally(() => setStarting(false));
+  }, []);
+
+  function loadSettings() {
+    fetchSettings().then(setSettings, () => {});
+  }
+
+  if (starting) {
+    return (
+      <div class="auth-wrap">
+        <Spinner large label="加载中" />
+      </div>
+    );
+  }
+  return (
+    <>
+      <OfflineBar />
+      {user ? (
+        <HomeShell
+          user={user}
+          settings={settings}
+          onRefreshSettings={loadSettings}
+          onLogout={() => setUser(null)}
+        />
+      ) : (
+        <LoginView settings={settings} onAuthed={setUser} />
+      )}
+    </>
+  );
+}

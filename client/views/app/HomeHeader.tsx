@@ -1,0 +1,63 @@
+import type { ClubSettings, User } from '../../core/records';
+import { DEFAULT_SETTINGS, logoUrl } from '../../core/branding';
+
+/** Shown on the inbox button; larger counts read "99+" (the panel head shows the full count). */
+const BADGE_CAP = 99;
+
+export function HomeHeader({
+  settings,
+  me,
+  unread,
+  feedbackAddress,
+  onToggleInbox,
+  onFeedback,
+  onSignOut,
+}: {
+  settings: ClubSettings | null;
+  me: User;
+  unread: number;
+  feedbackAddress: string;
+  onToggleInbox: () => void;
+  onFeedback: () => void;
+  onSignOut: () => void;
+}) {
+  const logo = settings ? logoUrl(settings) : null;
+  const clubName = settings?.club_name || DEFAULT_SETTINGS.club_name;
+  return (
+    <header class="home-header">
+      <div class="home-brand">
+        {logo && <img class="home-brand-logo" src={logo} alt="" />}
+        <span>{clubName}</span>
+      </div>
+      <div class="home-user">
+        <button type="button" class="btn-ghost inbox-btn" onClick={onToggleInbox}>
+          信箱
+          {unread > 0 && (
+            <span class="inbox-dot">{unread > BADGE_CAP ? `${BADGE_CAP}+` : unread}</span>
+          )}
+        </button>
+        <button
+          type="button"
+          class="btn-ghost fb-btn"
+          title={`意见反馈：${feedbackAddress}`}
+          onClick={onFeedback}
+        >
+          意见反馈
+        </button>
+        <span class="home-username">
+          {me.username}
+          {roleSuffix(me)}
+        </span>
+        <button type="button" class="btn-ghost" onClick={onSignOut}>
+          退出登录
+        </button>
+      </div>
+    </header>
+  );
+}
+
+function roleSuffix(user: User): string {
+  if (user.is_admin) return '（管理员）';
+  if (user.is_counselor) return '（辅导员）';
+  return '';
+}

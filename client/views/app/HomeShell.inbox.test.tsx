@@ -1,0 +1,257 @@
+import { render, screen, waitFor, within } from '@testing-library/preact';
+import userEvent from '@testing-library/user-event';
+import type { InboxContents } from '../../core/records';
+import { FEEDBACK_ADDRESS, HomeShell, INBOX_POLL_MS } from './HomeShell';
+import { deferred, useFakeServer } from '../../test-support/fakeServer';
+import { aMessage, aUser } from '../../test-support/records';
+import { useEmptyStorage } from '../../test-support/storage';
+import { useFakeShellBridge } from '../../test-support/shellBridge';
+
+const server = useFakeServer();
+useEmptyStorage();
+
+function renderShell(inbox: InboxContents) {
+  server.on('GET /api/me', { body: aUser() }).on('GET /api/messages', { body: inbox });
+  return render(
+    <HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />,
+  );
+}
+
+const inboxButton = () => screen.getByRole('button', { name: /^信箱/ });
+
+async function openPanel(user: ReturnType<typeof userEvent.setup>) {
+  await user.click(inboxButton());
+  return screen.getByRole('dialog', { name: '我的信箱' });
+}
+
+describe('inbox badge', () => {
+  it.each([
+    { unread: 99, badge: '信箱99' },
+    { unread: 100, badge: '信箱99+' },
+    { unread: 0, badge: '信箱' },
+  ])('unread $unread reads $badge; the panel head shows the full count', async ({ unread, badge }) => {
+    const user = userEvent.setup();
+    renderShell({ unread, items: [aMessage()] });
+    await waitFor(() => expect(server.requestsTo('GET /api/messages')).toHaveLength(1));
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName(badge));
+
+    const panel = await openPanel(user);
+    await within(panel).findByText('周六集训');
+    if (unread > 0) expect(within(panel).getByText(`${unread} 条未读`)).toBeInTheDocument();
+    else expect(within(panel).queryByText(/条未读/)).toBeNull();
+  });
+});
+
+describe('inbox panel', () => {
+  it('shows sender, scope and time, with "系统" and "全体消息" for missing values', async () => {
+    const user = userEvent.setup();
+    renderShell({
+      unread: 0,
+      items: [
+        aMessage({ id: 1, sender_username: null, recipient_id: null, is_read: true }),
+        aMessage({ id: 2, title: '私事', sender_username: 'wang', recipient_id: 7, is_read: true }),
+      ],
+    });
+    const panel = await openPanel(user);
+    expect(await within(panel).findByText('系统 · 全体消息 · 2025-03-01 09:30')).toBeInTheDocument();
+    expect(within(panel).getByText('wang · 私信 · 2025-03-01 09:30')).toBeInTheDocument();
+    expect(within(panel).getByText(`意见反馈邮箱：${FEEDBACK_ADDRESS}`)).toBeInTheDocument();
+  });
+
+  it('shows the empty tip when there is no message', async () => {
+    const user = userEvent.setup();
+    renderShell({ unread: 0, items: [] });
+    const panel = await openPanel(user);
+    expect(
+      await within(panel).findByText('还没有消息，管理员的公告和私信会出现在这里'),
+    ).toBeInTheDocument();
+  });
+
+  it.each([
+    { unread: 2, headAfter: '1 条未读', badgeAfter: '信箱1' },
+    { unread: 0, headAfter: null, badgeAfter: '信箱' },
+  ])(
+    'marks an unread message read once; unread $unread then shows $badgeAfter',
+    async ({ unread, headAfter, badgeAfter }) => {
+      const user = userEvent.setup();
+      server.on('POST /api/messages/1/read', { status: 204 });
+      renderShell({ unread, items: [aMessage({ id: 1 })] });
+      const panel = await openPanel(user);
+
+      const item = await within(panel).findByRole('button', { name: /周六集训/ });
+      await user.click(item);
+      expect(within(panel).getByText('早上九点实验室集合')).toBeInTheDocument();
+      await waitFor(() => expect(inboxButton()).toHaveAccessibleName(badgeAfter));
+      if (headAfter) expect(within(panel).getByText(headAfter)).toBeInTheDocument();
+      else expect(within(panel).queryByText(/条未读/)).toBeNull();
+
+      await user.click(item);
+      await user.click(item);
+      expect(within(panel).getByText('早上九点实验室集合')).toBeInTheDocument();
+      expect(server.requestsTo('POST /api/messages/1/read')).toHaveLength(1);
+      expect(inboxButton()).toHaveAccessibleName(badgeAfter);
+    },
+  );
+
+  it('sends one request for clicks made while marking is under way', async () => {
+    const user = userEvent.setup();
+    const answer = deferred<{ status: number }>();
+    server.on('POST /api/messages/1/read', () => answer.promise);
+    renderShell({ unread: 3, items: [aMessage({ id: 1 })] });
+    const panel = await openPanel(user);
+    const item = await within(panel).findByRole('button', { name: /周六集训/ });
+
+    await user.click(item);
+    await user.click(item);
+    answer.resolve({ status: 204 });
+
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱2'));
+    expect(server.requestsTo('POST /api/messages/1/read')).toHaveLength(1);
+  });
+
+  it('keeps a message unread when marking fails, and tries again on the next click', async () => {
+    const user = userEvent.setup();
+    server.on('POST /api/messages/1/read', { status: 500, body: { detail: 'boom' } });
+    renderShell({ unread: 1, items: [aMessage({ id: 1 })] });
+    const panel = await openPanel(user);
+    const item = await within(panel).findByRole('button', { name: /周六集训/ });
+
+    await user.click(item);
+    await waitFor(() => expect(server.requestsTo('POST /api/messages/1/read')).toHaveLength(1));
+    await user.click(item);
+    await waitFor(() => expect(server.requestsTo('POST /api/messages/1/read')).toHaveLength(2));
+    expect(inboxButton()).toHaveAccessibleName('信箱1');
+    expect(item).toHaveClass('unread');
+  });
+
+  it('expands one message at a time', async () => {
+    const user = userEvent.setup();
+    renderShell({
+      unread: 0,
+      items: [
+        aMessage({ id: 1, is_read: true }),
+        aMessage({ id: 2, title: '比赛报名', body: '周五截止', is_read: true }),
+      ],
+    });
+    const panel = await openPanel(user);
+    await user.click(await within(panel).findByRole('button', { name: /周六集训/ }));
+    await user.click(within(panel).getByRole('button', { name: /比赛报名/ }));
+    expect(within(panel).getByText('周五截止')).toBeInTheDocument();
+    expect(within(panel).queryByText('早上九点实验室集合')).toBeNull();
+  });
+
+  it('opening the panel collapses the expanded message and reloads, keeping the old list meanwhile', async () => {
+    const user = userEvent.setup();
+    renderShell({ unread: 0, items: [aMessage({ id: 1, is_read: true })] });
+    let panel = await openPanel(user);
+    await user.click(await within(panel).findByRole('button', { name: /周六集训/ }));
+    expect(within(panel).getByText('早上九点实验室集合')).toBeInTheDocument();
+
+    await user.click(document.querySelector('.inbox-mask')!);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    const before = server.requestsTo('GET /api/messages').length;
+
+    const reload = deferred<{ body: InboxContents }>();
+    server.on('GET /api/messages', () => reload.promise);
+    panel = await openPanel(user);
+    expect(server.requestsTo('GET /api/messages')).toHaveLength(before + 1);
+    expect(within(panel).getByRole('button', { name: /周六集训/ })).toHaveAttribute(
+      'aria-expanded',
+      'false',
+    );
+    expect(within(panel).queryByText('早上九点实验室集合')).toBeNull();
+
+    reload.resolve({ body: { unread: 1, items: [aMessage({ id: 5, title: '新公告' })] } });
+    expect(await within(panel).findByText('新公告')).toBeInTheDocument();
+    expect(within(panel).queryByText('周六集训')).toBeNull();
+  });
+
+  it('closing the panel with its button makes no request', async () => {
+    const user = userEvent.setup();
+    renderShell({ unread: 0, items: [] });
+    await openPanel(user);
+    const before = server.requests.length;
+    await user.click(inboxButton());
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(server.requests).toHaveLength(before);
+  });
+});
+
+describe('inbox poll', () => {
+  beforeEach(() => vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] }));
+  afterEach(() => vi.useRealTimers());
+
+  it('loads at once, then every poll interval, and stops with the shell', async () => {
+    const view = renderShell({ unread: 0, items: [] });
+    const polls = () => server.requestsTo('GET /api/messages').length;
+    expect(polls()).toBe(1);
+
+    vi.advanceTimersByTime(INBOX_POLL_MS - 1);
+    expect(polls()).toBe(1);
+    vi.advanceTimersByTime(1);
+    expect(polls()).toBe(2);
+
+    view.unmount();
+    vi.advanceTimersByTime(INBOX_POLL_MS * 3);
+    expect(polls()).toBe(2);
+  });
+
+  it('applies a poll answer to the badge', async () => {
+    let unread = 1;
+    server.on('GET /api/messages', () => ({ body: { unread, items: [] } }));
+    render(<HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />);
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱1'));
+    unread = 4;
+    vi.advanceTimersByTime(INBOX_POLL_MS);
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱4'));
+  });
+});
+
+describe('header', () => {
+  const bridge = useFakeShellBridge();
+
+  it.each([
+    { flags: { is_admin: true, is_counselor: true }, name: 'lin（管理员）' },
+    { flags: { is_admin: false, is_counselor: true }, name: 'lin（辅导员）' },
+    { flags: { is_admin: false, is_counselor: false }, name: 'lin' },
+  ])('names the user with the role suffix: $name', async ({ flags, name }) => {
+    server.on('GET /api/me', { body: aUser(flags) }).on('GET /api/messages', { body: { unread: 0, items: [] } });
+    render(<HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />);
+    expect(await screen.findByText(name, { selector: '.home-username' })).toBeInTheDocument();
+  });
+
+  it('opens the feedback mail link through the shell', async () => {
+    const user = userEvent.setup();
+    renderShell({ unread: 0, items: [] });
+    const feedback = screen.getByRole('button', { name: '意见反馈' });
+    expect(feedback).toHaveAttribute('title', `意见反馈：${FEEDBACK_ADDRESS}`);
+    await user.click(feedback);
+    expect(bridge.invoke).toHaveBeenCalledWith('opener.open_url', { url: `mailto:${FEEDBACK_ADDRESS}` });
+  });
+
+  it('ignores a failure of the shell to open the mail link', async () => {
+    const user = userEvent.setup();
+    bridge.invoke.mockRejectedValue(new Error('command opener.open_url is not allowed'));
+    renderShell({ unread: 0, items: [] });
+    await user.click(screen.getByRole('button', { name: '意见反馈' }));
+    expect(screen.getByRole('button', { name: '意见反馈' })).toBeInTheDocument();
+  });
+
+  it('shows the club name and logo from the settings, else the default name', async () => {
+    server.on('GET /api/me', { body: aUser() }).on('GET /api/messages', { body: { unread: 0, items: [] } });
+    const view = render(
+      <HomeShell
+        user={aUser()}
+        settings={{ club_name: '齿轮社', theme_color: '#B00020', welcome_text: '', logo_url: '/media/logo.png', logo_updated_at: '1' }}
+        onRefreshSettings={() => {}}
+        onLogout={() => {}}
+      />,
+    );
+    expect(screen.getByText('齿轮社')).toBeInTheDocument();
+    expect(document.querySelector('.home-brand-logo')).toHaveAttribute('src', 'http://127.0.0.1:8000/media/logo.png?v=1');
+
+    view.rerender(<HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />);
+    expect(screen.getByText('Gearloom')).toBeInTheDocument();
+    expect(document.querySelector('.home-brand-logo')).toBeNull();
+  });
+});

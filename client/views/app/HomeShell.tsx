@@ -1,0 +1,178 @@
+import { useEffect, useState } from 'preact/hooks';
+import type { ClubSettings, InboxMessage, Project, User } from '../../core/records';
+import { clearSession } from '../../core/session';
+import { fetchMe } from '../../core/server-api';
+import { isDesktopShell, openExternalUrl, showMessageBox } from '../../core/shell-bridge';
+import { HomeHeader } from './HomeHeader';
+import { InboxPanel } from './InboxPanel';
+import { useInbox } from './useInbox';
+import {
+  AiAssistantView,
+  EvaluationView,
+  LibraryView,
+  ProfileView,
+  ProjectDetailView,
+  UploadWizard,
+} from './hostedViews';
+
+export type HomeTabKey = 'library' | 'ai' | 'zongce' | 'me';
+
+export const HOME_TABS: readonly { key: HomeTabKey; label: string }[] = [
+  { key: 'library', label: '作品库' },
+  { key: 'ai', label: 'AI 助手' },
+  { key: 'zongce', label: '综测' },
+  { key: 'me', label: '我的' },
+];
+
+export const INBOX_POLL_MS = 60000;
+
+export const FEEDBACK_ADDRESS: string = __FEEDBACK_ADDRESS__;
+
+/** The frame a signed-in member works in: header, inbox, tab bar and the chosen tab's screen. */
+export function HomeShell({
+  user,
+  settings,
+  onRefreshSettings,
+  onLogout,
+}: {
+  user: User;
+  settings: ClubSettings | null;
+  onRefreshSettings: () => void;
+  onLogout: () => void;
+}) {
+  const [me, setMe] = useState(user);
+  const [activeTab, setActiveTab] = useState<HomeTabKey>('library');
+  const [openProjectId, setOpenProjectId] = useState<number | null>(null);
+  const [uploading, setUploading] = useState(false);
+  const [inboxOpen, setInboxOpen] = useState(false);
+  const [expandedMessageId, setExpandedMessageId] = useState<number | null>(null);
+  const { inbox, refresh: refreshInbox, markRead } = useInbox(INBOX_POLL_MS);
+
+  useEffect(() => {
+    let shown = true;
+    fetchMe().then(
+      (fresh) => {
+        if (shown) setMe(fresh);
+      },
+      () => {},
+    );
+    return () => {
+      shown = false;
+    };
+  }, []);
+
+  function toggleInbox() {
+    if (inboxOpen) {
+      setInboxOpen(false);
+      return;
+    }
+    setInboxOpen(true);
+    setExpandedMessageId(null);
+    refreshInbox();
+  }
+
+  function openMessage(message: InboxMessage) {
+    setExpandedMessageId((current) => (current === message.id ? null : message.id));
+    markRead(message);
+  }
+
+  function signOut() {
+    clearSession();
+    onLogout();
+  }
+
+  function chooseTab(key: HomeTabKey) {
+    setActiveTab(key);
+    setOpenProjectId(null);
+  }
+
+  function openProjectFromElsewhere(id: number) {
+    setActiveTab('library');
+    setOpenProjectId(id);
+    setUploading(false);
+  }
+
+  function uploadFinished(project: Project) {
+    setUploading(false);
+    setOpenProjectId(null);
+    showUploadNotice(project.title);
+  }
+
+  const activeLabel = HOME_TABS.find((tab) => tab.key === activeTab)?.label;
+
+  return (
+    <div class="home-wrap">
+      <HomeHeader
+        settings={settings}
+        me={me}
+        unread={inbox?.unread ?? 0}
+        feedbackAddress={FEEDBACK_ADDRESS}
+        onToggleInbox={toggleInbox}
+        onFeedback={openFeedbackMail}
+        onSignOut={signOut}
+      />
+      {inboxOpen && (
+        <InboxPanel
+          inbox={inbox}
+          expandedMessageId={expandedMessageId}
+          feedbackAddress={FEEDBACK_ADDRESS}
+          onOpenMessage={openMessage}
+          onClose={() => setInboxOpen(false)}
+        />
+      )}
+      <div class="tab-bar" role="tablist" aria-label="主导航">
+        {HOME_TABS.map((tab) => (
+          <button
+            key={tab.key}
+            type="button"
+            role="tab"
+            aria-selected={tab.key === activeTab}
+            class={tab.key === activeTab ? 'tab-item active' : 'tab-item'}
+            onClick={() => chooseTab(tab.key)}
+          >
+            {tab.label}
+          </button>
+        ))}
+      </div>
+      <div class="tab-body" role="tabpanel" aria-label={activeLabel}>
+        {activeTab === 'library' &&
+          (uploading ? (
+            <UploadWizard onDone={uploadFinished} onCancel={() => setUploading(false)} />
+          ) : openProjectId === null ? (
+            <LibraryView onOpenProject={setOpenProjectId} onUpload={() => setUploading(true)} />
+          ) : (
+            <ProjectDetailView
+              projectId={openProjectId}
+              studentId={me.student_id ?? null}
+              onBack={() => setOpenProjectId(null)}
+              onOpenProject={setOpenProjectId}
+            />
+          ))}
+        {activeTab === 'ai' && <AiAssistantView onOpenProject={openProjectFromElsewhere} />}
+        {activeTab === 'zongce' && <EvaluationView me={me} />}
+        {activeTab === 'me' && (
+          <ProfileView
+            me={me}
+            settings={settings}
+            onSettingsSaved={onRefreshSettings}
+            onOpenProject={openProjectFromElsewhere}
+          />
+        )}
+      </div>
+    </div>
+  );
+}
+
+/** Hands the feedback mail link to the system's mail program; a failure changes nothing. */
+function openFeedbackMail() {
+  const link = `mailto:${FEEDBACK_ADDRESS}`;
+  if (isDesktopShell()) {
+    openExternalUrl(link).catch(() => {});
+  } else {
+    window.location.href = link;
+  }
+}
+
+function showUploadNotice(title: string) {
+  showMessageBox(`「${title}」已提交，进入待审核状态，审核通过后将在作品库展示`);
+}

@@ -1,0 +1,227 @@
+import { useRef, useState } from 'preact/hooks';
+import type { ClubSettings, User } from '../../core/records';
+import { ApiError, describeError } from '../../core/api-client';
+import { DEFAULT_SETTINGS } from '../../core/branding';
+import { trimText } from '../../core/format';
+import { login, register } from '../../core/server-api';
+import { getServerBase, loadRemember, saveSession, setServerBase } from '../../core/session';
+import { isDesktopShell, openExternalUrl } from '../../core/shell-bridge';
+import { Spinner } from '../common/Spinner';
+import { LogoBadge } from './LogoBadge';
+import { ServerRow } from './ServerRow';
+
+type Mode = 'login' | 'register';
+
+const MODES: readonly { mode: Mode; label: string }[] = [
+  { mode: 'login', label: '登录' },
+  { mode: 'register', label: '注册' },
+];
+
+const UNREACHABLE_TEXT =
+  '连不上服务器。若你在社团/实验室局域网内测，请点下方「服务器设置」，把地址改成发起人提供的 http://<内网IP>:8000';
+
+/** The sign-in and registration card shown while nobody is signed in. */
+export function LoginView({
+  settings,
+  onAuthed,
+}: {
+  settings: ClubSettings | null;
+  onAuthed: (user: User) => void;
+}) {
+  const [mode, setMode] = useState<Mode>('login');
+  const [username, setUsername] = useState('');
+  const [password, setPassword] = useState('');
+  const [studentNumber, setStudentNumber] = useState('');
+  const [invitationCode, setInvitationCode] = useState('');
+  const [remember, setRemember] = useState(loadRemember);
+  const [serverOpen, setServerOpen] = useState(false);
+  const [serverCurrent, setServerCurrent] = useState(getServerBase);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState('');
+  const [notice, setNotice] = useState('');
+  const running = useRef(false);
+
+  const title = settings?.club_name || DEFAULT_SETTINGS.club_name;
+  const subtitle = settings?.welcome_text || DEFAULT_SETTINGS.welcome_text;
+  const registering = mode === 'register';
+
+  function switchMode(next: Mode) {
+    setMode(next);
+    setError('');
+    setNotice('');
+  }
+
+  function saveServer(typed: string) {
+    setServerBase(typed);
+    setServerCurrent(getServerBase());
+    setNotice('服务器地址已保存');
+    setError('');
+  }
+
+  function openPrivacyPage() {
+    if (!isDesktopShell()) return;
+    openExternalUrl(`${serverCurrent}/privacy`).catch(() => {});
+  }
+
+  async function submit(event: Event) {
+    event.preventDefault();
+    if (running.current) return;
+    setError('');
+    setNotice('');
+    if (registering && !trimText(invitationCode)) {
+      setError('注册需填写邀请码');
+      return;
+    }
+    running.current = true;
+    setBusy(true);
+    try {
+      if (registering) {
+        await register({
+          username: trimText(username),
+          password,
+          studentId: trimText(studentNumber),
+          inviteCode: trimText(invitationCode),
+        });
+        switchMode('login');
+        setNotice('注册成功，请登录');
+      } else {
+        const result = await login(trimText(username), password);
+        saveSession(result.token, result.user, remember);
+        onAuthed(result.user);
+      }
+    } catch (failure) {
+      if (failure instanceof ApiError && failure.status === 0) {
+        setServerOpen(true);
+        setError(UNREACHABLE_TEXT);
+      } else {
+        setError(describeError(failure, '操作失败，请稍后重试'));
+      }
+    } finally {
+      running.current = false;
+      setBusy(false);
+    }
+  }
+
+  return (
+    <div class="auth-wrap">
+      <div class="auth-card">
+        <div class="auth-head">
+          <LogoBadge settings={settings} />
+          <h1 class="auth-title">{title}</h1>
+          <p class="auth-subtitle">{subtitle}</p>
+        </div>
+        <div class="auth-tabs" role="tablist">
+          {MODES.map((tab) => (
+            <button
+              key={tab.mode}
+              type="button"
+              role="tab"
+              aria-selected={tab.mode === mode}
+              class={tab.mode === mode ? 'auth-tab active' : 'auth-tab'}
+              onClick={() => switchMode(tab.mode)}
+            >
+              {tab.label}
+            </button>
+          ))}
+        </div>
+        <form class="auth-form" onSubmit={submit}>
+          <label class="field">
+            <span class="field-label">用户名</span>
+            <input
+              type="text"
+              placeholder="请输入用户名"
+              required
+              autocomplete="username"
+              value={username}
+              onInput={(event) => setUsername(event.currentTarget.value)}
+            />
+          </label>
+          <label class="field">
+            <span class="field-label">密码</span>
+            <input
+              type="password"
+              placeholder="请输入密码"
+              required
+              autocomplete={registering ? 'new-password' : 'current-password'}
+              value={password}
+              onInput={(event) => setPassword(event.currentTarget.value)}
+            />
+          </label>
+          {registering && (
+            <>
+              <label class="field">
+                <span class="field-label">学号</span>
+                <input
+                  type="text"
+                  placeholder="请输入学号（选填）"
+                  value={studentNumber}
+                  onInput={(event) => setStudentNumber(event.currentTarget.value)}
+                />
+              </label>
+              <label class="field">
+                <span class="field-label">
+                  邀请码
+                  <span class="required-mark" aria-hidden="true">
+                    *
+                  </span>
+                </span>
+                <input
+                  type="text"
+                  placeholder="请输入邀请码（必填）"
+                  required
+                  value={invitationCode}
+                  onInput={(event) => setInvitationCode(event.currentTarget.value)}
+                />
+              </label>
+            </>
+          )}
+          {!registering && (
+            <label class="remember-row">
+              <input
+                type="checkbox"
+                checked={remember}
+                onChange={(event) => setRemember(event.currentTarget.checked)}
+              />
+              记住登录态
+            </label>
+          )}
+          {error ? (
+            <div class="alert alert-error" role="alert">
+              {error}
+            </div>
+          ) : (
+            notice && (
+              <div class="alert alert-ok" role="status">
+                {notice}
+              </div>
+            )
+          )}
+          <button type="submit" class="btn-primary" disabled={busy}>
+            {busy ? (
+              <>
+                <Spinner />
+                请稍候…
+              </>
+            ) : registering ? (
+              '注 册'
+            ) : (
+              '登 录'
+            )}
+          </button>
+        </form>
+        <ServerRow
+          open={serverOpen}
+          current={serverCurrent}
+          onToggle={() => setServerOpen((open) => !open)}
+          onSave={saveServer}
+        />
+        <p class="privacy-note">
+          注册/登录即代表同意
+          <button type="button" class="link-btn" onClick={openPrivacyPage}>
+            《隐私政策》
+          </button>
+        </p>
+      </div>
+    </div>
+  );
+}
