@@ -1,0 +1,236 @@
+import { createSessionStore, DEFAULT_SERVER_BASE, initSessionStore, loadToken, type SessionStore } from './session';
+import type { TokenVault } from './shell-bridge';
+import { MemoryStorage } from './testing/memory-storage';
+import type { User } from './records';
+
+const user: User = { id: 7, username: '林舟', student_id: '2023001', is_admin: false, is_counselor: true };
+const userText = JSON.stringify(user);
+
+/** A vault that records its calls and can be told to fail. */
+class FakeVault implements TokenVault {
+  calls: string[] = [];
+  failing = false;
+  constructor(public token: string | null = null) {}
+  async read() {
+    if (this.failing) throw new Error('locked');
+    return this.token;
+  }
+  async write(token: string) {
+    this.calls.push(`write ${token}`);
+    if (this.failing) throw new Error('locked');
+    this.token = token;
+  }
+  async remove() {
+    this.calls.push('remove');
+    if (this.failing) throw new Error('locked');
+    this.token = null;
+  }
+}
+
+interface Setup {
+  persistent: MemoryStorage;
+  perRun: MemoryStorage;
+  vault: FakeVault | null;
+  store: SessionStore;
+}
+
+function setup(options: { persistent?: Record<string, string>; perRun?: Record<string, string>; vault?: FakeVault | null } = {}): Setup {
+  const persistent = new MemoryStorage(options.persistent);
+  const perRun = new MemoryStorage(options.perRun);
+  const vault = options.vault === undefined ? new FakeVault() : options.vault;
+  const store = createSessionStore({ persistent, perRun, tokenVault: vault, vaultToken: vault?.token ?? null });
+  return { persistent, perRun, vault, store };
+}
+
+const flushVault = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe('server address', () => {
+  it.each([
+    ['  http://10.0.0.5:8000// ', 'http://10.0.0.5:8000'],
+    ['\u3000http://club.example\n', 'http://club.example'],
+    ['club.example:9000', 'club.example:9000'],
+    [' \u3000\t', ''],
+    ['///', ''],
+  ])('stores %j as %j', (typed, stored) => {
+    const { store, persistent, perRun } = setup();
+    store.setServerBase(typed);
+    expect(persistent.entries.get('glm.baseURL')).toBe(stored);
+    expect(perRun.entries.size).toBe(0);
+    expect(store.getServerBase()).toBe(stored);
+  });
+
+  it('falls back to the built-in address only when none is stored', () => {
+    expect(setup().store.getServerBase()).toBe(DEFAULT_SERVER_BASE);
+    expect(setup({ persistent: { 'glm.baseURL': '' } }).store.getServerBase()).toBe('');
+  });
+
+  it('uses the built-in address when the store cannot be read, and drops a refused write', () => {
+    const { store, persistent } = setup({ persistent: { 'glm.baseURL': 'http://stored' } });
+    persistent.failing.add('read');
+    expect(store.getServerBase()).toBe(DEFAULT_SERVER_BASE);
+    persistent.failing.clear();
+    persistent.failing.add('write');
+    expect(() => store.setServerBase('http://other')).not.toThrow();
+    persistent.failing.clear();
+    expect(store.getServerBase()).toBe('http://stored');
+  });
+});
+
+describe('session', () => {
+  it('keeps a remembered session in the vault and localStorage, never the token in localStorage', async () => {
+    const { store, persistent, perRun, vault } = setup();
+    store.saveSession('tok-1', user, true);
+    expect(store.loadToken()).toBe('tok-1');
+    expect(store.loadUser()).toEqual(user);
+    expect(store.loadRemember()).toBe(true);
+    expect(Object.fromEntries(persistent.entries)).toEqual({ 'glm.user': userText, 'glm.remember': '1' });
+    expect(perRun.entries.size).toBe(0);
+    await flushVault();
+    expect(vault!.token).toBe('tok-1');
+  });
+
+  it('moves token and user to the per-run store when remember is turned off', async () => {
+    const { store, persistent, perRun, vault } = setup();
+    store.saveSession('tok-1', user, true);
+    store.saveSession('tok-2', user, false);
+    expect(Object.fromEntries(persistent.entries)).toEqual({ 'glm.remember': '0' });
+    expect(Object.fromEntries(perRun.entries)).toEqual({ 'glm.token': 'tok-2', 'glm.user': userText });
+    expect(store.loadToken()).toBe('tok-2');
+    expect(store.loadRemember()).toBe(false);
+    await flushVault();
+    expect(vault!.calls).toEqual(['write tok-1', 'remove']);
+    expect(vault!.token).toBeNull();
+  });
+
+  it('moves them back to the persistent side when remember is turned on again', async () => {
+    const { store, persistent, perRun, vault } = setup();
+    store.saveSession('tok-1', user, false);
+    store.saveSession('tok-2', user, true);
+    expect(perRun.entries.size).toBe(0);
+    expect(persistent.entries.get('glm.user')).toBe(userText);
+    expect(persistent.entries.has('glm.token')).toBe(false);
+    await flushVault();
+    expect(vault!.token).toBe('tok-2');
+  });
+
+  it('outside the shell keeps even a remembered token in the per-run store only', () => {
+    const { store, persistent, perRun } = setup({ vault: null });
+    store.saveSession('tok-1', user, true);
+    expect(persistent.entries.has('glm.token')).toBe(false);
+    expect(perRun.entries.get('glm.token')).toBe('tok-1');
+    expect(persistent.entries.get('glm.user')).toBe(userText);
+    expect(store.loadToken()).toBe('tok-1');
+  });
+
+  it('never reads a token from localStorage', () => {
+    const { store } = setup({ persistent: { 'glm.token': 'planted' } });
+    expect(store.loadToken()).toBeNull();
+  });
+
+  it('prefers a persistent value even when it is empty', () => {
+    const { store } = setup({
+      vault: new FakeVault(''),
+      persistent: { 'glm.user': '' },
+      perRun: { 'glm.token': 'run-token', 'glm.user': userText },
+    });
+    expect(store.loadToken()).toBe('');
+    expect(store.loadUser()).toBeNull();
+  });
+
+  it('restores a remembered session from the vault read at start', () => {
+    const { store } = setup({ vault: new FakeVault('tok-9'), persistent: { 'glm.user': userText, 'glm.remember': '1' } });
+    expect(store.loadToken()).toBe('tok-9');
+    expect(store.loadUser()).toEqual(user);
+  });
+
+  it('clears token, user and flag from every store and keeps the address', async () => {
+    const { store, persistent, perRun, vault } = setup({
+      vault: new FakeVault('tok-1'),
+      persistent: { 'glm.baseURL': 'http://club', 'glm.user': userText, 'glm.remember': '0' },
+      perRun: { 'glm.token': 'tok-2', 'glm.user': userText },
+    });
+    store.clearSession();
+    expect(Object.fromEntries(persistent.entries)).toEqual({ 'glm.baseURL': 'http://club' });
+    expect(perRun.entries.size).toBe(0);
+    expect(store.loadToken()).toBeNull();
+    expect(store.loadRemember()).toBe(true);
+    await flushVault();
+    expect(vault!.calls).toEqual(['remove']);
+    expect(vault!.token).toBeNull();
+  });
+
+  it.each([
+    [undefined, true],
+    ['1', true],
+    ['', true],
+    ['0', false],
+  ])('reads the remember flag %j as %s', (flag, remembered) => {
+    const { store } = setup({ persistent: flag === undefined ? {} : { 'glm.remember': flag } });
+    expect(store.loadRemember()).toBe(remembered);
+  });
+
+  it.each(['not json', '{"id":', '42', 'null'])('reads the user record %j as none', (text) => {
+    expect(setup({ persistent: { 'glm.user': text } }).store.loadUser()).toBeNull();
+  });
+});
+
+describe('failing storages', () => {
+  it('reads nothing from a persistent store that throws, not even the per-run copy', () => {
+    const { store, persistent } = setup({ perRun: { 'glm.user': userText, 'glm.remember': '0' } });
+    persistent.failing.add('read');
+    expect(store.loadUser()).toBeNull();
+    expect(store.loadRemember()).toBe(true);
+  });
+
+  it('stops a write at the failing step: per-run copy kept when the persistent write fails', () => {
+    const { store, persistent, perRun } = setup({ perRun: { 'glm.user': 'old' } });
+    persistent.failing.add('write');
+    expect(() => store.saveSession('tok', user, true)).not.toThrow();
+    expect(perRun.entries.get('glm.user')).toBe('old');
+    expect(persistent.entries.size).toBe(0);
+  });
+
+  it('stops a write at the failing step: persistent copy kept when its removal fails', () => {
+    const { store, persistent, perRun } = setup({ persistent: { 'glm.user': 'old' } });
+    persistent.failing.add('remove');
+    store.saveSession('tok', user, false);
+    expect(perRun.entries.get('glm.user')).toBe(userText);
+    expect(persistent.entries.get('glm.user')).toBe('old');
+    expect(persistent.entries.get('glm.remember')).toBe('0');
+  });
+
+  it('leaves the per-run copy when removing from the persistent store fails', () => {
+    const { store, persistent, perRun } = setup({ persistent: { 'glm.user': userText }, perRun: { 'glm.user': userText } });
+    persistent.failing.add('remove');
+    store.clearSession();
+    expect(perRun.entries.get('glm.user')).toBe(userText);
+  });
+
+  it('drops vault failures in the background and keeps the token for this run', async () => {
+    const vault = new FakeVault();
+    vault.failing = true;
+    const { store } = setup({ vault });
+    store.saveSession('tok-1', user, true);
+    await flushVault();
+    expect(store.loadToken()).toBe('tok-1');
+    store.clearSession();
+    await flushVault();
+    expect(vault.calls).toEqual(['write tok-1', 'remove']);
+    expect(store.loadToken()).toBeNull();
+  });
+});
+
+describe('initSessionStore', () => {
+  it('reads the vault once before the store is used', async () => {
+    const vault = new FakeVault('kept-token');
+    await initSessionStore({ persistent: new MemoryStorage(), perRun: new MemoryStorage(), tokenVault: vault });
+    expect(loadToken()).toBe('kept-token');
+  });
+
+  it('starts signed out when the vault cannot be read', async () => {
+    const vault = new FakeVault('kept-token');
+    vault.failing = true;
+    await initSessionStore({ persistent: new MemoryStorage(), perRun: new MemoryStorage(), tokenVault: vault });
+    expect(loadToken()).toBeNull();
+  });
+});
