@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace gearloom {
+
+// The platform's credential store, holding at most one remembered token. Every request answers
+// exactly once, later, on the thread that made it; an absent store, a refusal and a store that
+// does not answer in time are all failures. Failure texts never contain the secret.
+class SecretStore {
+ public:
+  using LookupDone = std::function<void(Result<std::optional<std::string>>)>;
+  using Done = std::function<void(Status)>;
+
+  virtual ~SecretStore() = default;
+
+  virtual void lookup(LookupDone done) = 0;
+  virtual void store(std::string_view secret, Done done) = 0;
+  virtual void clear(Done done) = 0;
+};
+
+}  // namespace gearloom
