@@ -1,0 +1,87 @@
+// Injected faults for tests: the next N requests matching a path (and method) are delayed,
+// answered with a given status and body, or have their connection dropped.
+import { setTimeout as sleep } from 'node:timers/promises';
+import { invalid, issue } from '../http/validation.js';
+
+function matchesPath(pattern, pathname) {
+  return pattern.endsWith('*') ? pathname.startsWith(pattern.slice(0, -1)) : pattern === pathname;
+}
+
+function checkSpec(spec) {
+  const problems = [];
+  if (!spec || typeof spec.path !== 'string' || !spec.path.startsWith('/')) {
+    problems.push(issue('missing', ['body', 'path'], 'path 必须是以 / 开头的路径'));
+  }
+  const count = spec?.count ?? 1;
+  if (!Number.isInteger(count) || count < 1) problems.push(issue('int_type', ['body', 'count'], 'count 应为正整数', count));
+  if (spec?.status !== undefined && !(Number.isInteger(spec.status) && spec.status >= 100 && spec.status <= 599)) {
+    problems.push(issue('int_type', ['body', 'status'], 'status 应为 HTTP 状态码', spec.status));
+  }
+  if (spec?.delayMs !== undefined && !(Number.isInteger(spec.delayMs) && spec.delayMs >= 0)) {
+    problems.push(issue('int_type', ['body', 'delayMs'], 'delayMs 应为非负整数', spec.delayMs));
+  }
+  if (problems.length) throw invalid(problems);
+  return count;
+}
+
+export function createFaults() {
+  let faults = [];
+  let nextId = 1;
+  return {
+    add(spec) {
+      const count = checkSpec(spec);
+      const fault = {
+        id: nextId++,
+        path: spec.path,
+        method: spec.method ? String(spec.method).toUpperCase() : null,
+        remaining: count,
+        status: spec.status ?? null,
+        body: spec.body,
+        contentType: spec.contentType ?? null,
+        delayMs: spec.delayMs ?? 0,
+        drop: Boolean(spec.drop),
+      };
+      faults.push(fault);
+      return fault;
+    },
+    // Preflights are left alone unless a fault names OPTIONS itself.
+    take(method, pathname) {
+      const fault = faults.find(
+        (f) => matchesPath(f.path, pathname) && (f.method ? f.method === method : method !== 'OPTIONS'),
+      );
+      if (!fault) return null;
+      fault.remaining -= 1;
+      if (fault.remaining === 0) faults = faults.filter((f) => f !== fault);
+      return fault;
+    },
+    list() {
+      return faults;
+    },
+    clear() {
+      faults = [];
+    },
+  };
+}
+
+function faultBody(fault) {
+  if (fault.status === 204 || fault.status === 304) return { body: null, type: null };
+  if (fault.body === undefined) {
+    return { body: Buffer.from(JSON.stringify({ detail: '注入的故障' })), type: 'application/json; charset=utf-8' };
+  }
+  if (typeof fault.body === 'string') {
+    return { body: Buffer.from(fault.body, 'utf8'), type: fault.contentType ?? 'text/plain; charset=utf-8' };
+  }
+  return { body: Buffer.from(JSON.stringify(fault.body)), type: fault.contentType ?? 'application/json; charset=utf-8' };
+}
+
+// Answers the reply to send, null to go on with normal handling, or 'dropped'.
+export async function performFault(fault, req) {
+  if (fault.delayMs) await sleep(fault.delayMs);
+  if (fault.drop) {
+    req.socket.destroy();
+    return 'dropped';
+  }
+  if (fault.status === null) return null;
+  const { body, type } = faultBody(fault);
+  return { status: fault.status, headers: type ? { 'Content-Type': type } : {}, body };
+}
