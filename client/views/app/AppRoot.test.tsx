@@ -1,0 +1,133 @@
+import { render, screen, waitFor } from '@testing-library/preact';
+import userEvent from '@testing-library/user-event';
+import { loadToken, loadUser, saveSession } from '../../core/session';
+import { AppRoot } from './AppRoot';
+import { deferred, unreachable, useFakeServer } from '../../test-support/fakeServer';
+import { aUser, someSettings } from '../../test-support/records';
+import { useEmptyStorage } from '../../test-support/storage';
+import { restoreNetworkStatus, setNetworkStatus } from '../../test-support/network';
+
+const server = useFakeServer();
+useEmptyStorage();
+afterEach(restoreNetworkStatus);
+
+const loginCard = () => screen.findByRole('button', { name: '登 录' });
+const homeFrame = () => screen.findByRole('tablist', { name: '主导航' });
+
+function emptyInbox() {
+  server.on('GET /api/messages', { body: { unread: 0, items: [] } });
+}
+
+describe('start', () => {
+  it.each([
+    { stored: 'a token without a user', seed: () => sessionStorage.setItem('glm.token', 't1') },
+    {
+      stored: 'a user without a token',
+      seed: () => localStorage.setItem('glm.user', JSON.stringify(aUser())),
+    },
+  ])('$stored shows the login card at once and never asks for the user', async ({ seed }) => {
+    seed();
+    server.on('GET /api/settings', () => new Promise(() => {}));
+    render(<AppRoot />);
+    expect(await loginCard()).toBeInTheDocument();
+    expect(server.requestsTo('GET /api/me')).toHaveLength(0);
+  });
+
+  it('shows only the spinner while the stored session is checked, then the fresh user', async () => {
+    saveSession('t1', aUser({ username: 'stored' }), true);
+    const me = deferred<{ body: unknown }>();
+    server.on('GET /api/me', () => me.promise);
+    emptyInbox();
+    render(<AppRoot />);
+
+    expect(screen.getByRole('status', { name: '加载中' })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: '登 录' })).toBeNull();
+
+    me.resolve({ body: aUser({ username: 'fresh' }) });
+    await homeFrame();
+    expect(screen.getByText('fresh')).toBeInTheDocument();
+    expect(screen.queryByRole('status', { name: '加载中' })).toBeNull();
+  });
+
+  it('an expired token answered 401 clears the session and shows the login card', async () => {
+    saveSession('old', aUser(), true);
+    server.on('GET /api/me', { status: 401, body: { detail: '登录已过期' } });
+    render(<AppRoot />);
+    expect(await loginCard()).toBeInTheDocument();
+    expect(loadToken()).toBeNull();
+    expect(loadUser()).toBeNull();
+  });
+
+  it('without a connection works on with the stored user under the offline bar', async () => {
+    saveSession('t1', aUser({ username: 'stored' }), true);
+    setNetworkStatus(false);
+    server.on('GET /api/me', unreachable).on('GET /api/settings', unreachable);
+    server.on('GET /api/messages', unreachable);
+    render(<AppRoot />);
+
+    await homeFrame();
+    expect(screen.getByText('stored')).toBeInTheDocument();
+    expect(screen.getByRole('status')).toHaveTextContent(/^⚠网络已断开/);
+  });
+});
+
+describe('theme', () => {
+  it('applies the defaults at start and the club settings when they arrive', async () => {
+    const settings = deferred<{ body: unknown }>();
+    server.on('GET /api/settings', () => settings.promise);
+    render(<AppRoot />);
+    await loginCard();
+    const brand = () => document.documentElement.style.getPropertyValue('--brand');
+    await waitFor(() => expect(brand()).toBe('#0B57D0'));
+    expect(document.title).toBe('Gearloom');
+
+    settings.resolve({ body: someSettings({ club_name: '齿轮社', theme_color: '#b00020' }) });
+    await waitFor(() => expect(document.title).toBe('齿轮社'));
+    expect(brand()).toBe('#B00020');
+    expect(screen.getByRole('heading', { name: '齿轮社' })).toBeInTheDocument();
+  });
+});
+
+describe('sign-out and sign-in', () => {
+  it('signing out sends nothing; signing in again starts on the library tab with the inbox closed', async () => {
+    const user = userEvent.setup();
+    saveSession('t1', aUser(), true);
+    server.on('GET /api/me', { body: aUser() });
+    emptyInbox();
+    render(<AppRoot />);
+    await homeFrame();
+    await user.click(screen.getByRole('tab', { name: '综测' }));
+    await user.click(screen.getByRole('button', { name: /^信箱/ }));
+    expect(screen.getByRole('dialog', { name: '我的信箱' })).toBeInTheDocument();
+
+    const sent = server.requests.length;
+    await user.click(screen.getByRole('button', { name: '退出登录' }));
+    expect(await loginCard()).toBeInTheDocument();
+    expect(server.requests).toHaveLength(sent);
+    expect(loadToken()).toBeNull();
+
+    server.on('POST /api/auth/login', { body: { token: 't2', user: aUser() } });
+    await user.type(screen.getByLabelText('用户名'), 'lin');
+    await user.type(screen.getByLabelText('密码'), 'secret');
+    await user.click(screen.getByRole('button', { name: '登 录' }));
+
+    await homeFrame();
+    expect(screen.getByRole('tab', { name: '作品库' })).toHaveAttribute('aria-selected', 'true');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(loadToken()).toBe('t2');
+  });
+
+  it('a 401 to a later request returns to the login card', async () => {
+    const user = userEvent.setup();
+    saveSession('t1', aUser(), true);
+    server.on('GET /api/me', { body: aUser() });
+    emptyInbox();
+    render(<AppRoot />);
+    await homeFrame();
+
+    server.on('GET /api/messages', { status: 401, body: { detail: '登录已过期' } });
+    await user.click(screen.getByRole('button', { name: /^信箱/ }));
+    expect(await loginCard()).toBeInTheDocument();
+    expect(loadToken()).toBeNull();
+  });
+});
