@@ -1,0 +1,228 @@
+import { render, screen, waitFor } from '@testing-library/preact';
+import userEvent from '@testing-library/user-event';
+import { getServerBase, loadRemember, loadToken } from '../../core/session';
+import { LoginView } from './LoginView';
+import { deferred, unreachable, useFakeServer } from '../../test-support/fakeServer';
+import { aUser } from '../../test-support/records';
+import { useEmptyStorage } from '../../test-support/storage';
+import { useFakeShellBridge } from '../../test-support/shellBridge';
+
+const server = useFakeServer();
+useEmptyStorage();
+
+const UNREACHABLE_TEXT =
+  '连不上服务器。若你在社团/实验室局域网内测，请点下方「服务器设置」，把地址改成发起人提供的 http://<内网IP>:8000';
+
+function renderLogin(onAuthed = vi.fn()) {
+  render(<LoginView settings={null} onAuthed={onAuthed} />);
+  return { user: userEvent.setup(), onAuthed };
+}
+
+async function fillCredentials(user: ReturnType<typeof userEvent.setup>, name = 'lin') {
+  await user.type(screen.getByLabelText('用户名'), name);
+  await user.type(screen.getByLabelText('密码'), ' pass word ');
+}
+
+const submitButton = () => screen.getByRole('button', { name: /^(登 录|注 册|请稍候…)$/ });
+
+describe('card', () => {
+  it('without settings shows the default name, welcome text and the "G" badge', () => {
+    renderLogin();
+    expect(screen.getByRole('heading', { name: 'Gearloom' })).toBeInTheDocument();
+    expect(screen.getByText('机器人竞赛项目知识传承平台')).toBeInTheDocument();
+    expect(document.querySelector('.logo-badge')).toHaveTextContent('G');
+  });
+
+  it('shows the club logo, name and welcome text from the settings', () => {
+    render(
+      <LoginView
+        settings={{
+          club_name: '齿轮社',
+          theme_color: '#B00020',
+          welcome_text: '欢迎回来',
+          logo_url: '/media/logo.png',
+          logo_updated_at: '2025-01-01T08:00:00',
+        }}
+        onAuthed={() => {}}
+      />,
+    );
+    expect(screen.getByRole('heading', { name: '齿轮社' })).toBeInTheDocument();
+    expect(screen.getByText('欢迎回来')).toBeInTheDocument();
+    expect(document.querySelector('img.logo-badge.logo-img')).toHaveAttribute(
+      'src',
+      'http://127.0.0.1:8000/media/logo.png?v=2025-01-01T08%3A00%3A00',
+    );
+  });
+
+  it('shows the remember box only on the "登录" tab, ticked from the stored choice', async () => {
+    localStorage.setItem('glm.remember', '0');
+    const { user } = renderLogin();
+    expect(screen.getByRole('checkbox', { name: '记住登录态' })).not.toBeChecked();
+    await user.click(screen.getByRole('tab', { name: '注册' }));
+    expect(screen.queryByRole('checkbox', { name: '记住登录态' })).toBeNull();
+    expect(screen.getByLabelText('学号')).toHaveAttribute('placeholder', '请输入学号（选填）');
+    expect(screen.getByLabelText(/邀请码/)).toBeRequired();
+  });
+});
+
+describe('sign-in', () => {
+  it.each([{ remember: true }, { remember: false }])(
+    'stores the session with remember $remember and hands the user over',
+    async ({ remember }) => {
+      const me = aUser();
+      server.on('POST /api/auth/login', { body: { token: 'tok', user: me } });
+      const { user, onAuthed } = renderLogin();
+      await fillCredentials(user, '  lin ');
+      if (!remember) await user.click(screen.getByRole('checkbox', { name: '记住登录态' }));
+      await user.click(submitButton());
+
+      await waitFor(() => expect(onAuthed).toHaveBeenCalledWith(me));
+      expect(server.requestsTo('POST /api/auth/login')[0].body).toEqual({
+        username: 'lin',
+        password: ' pass word ',
+      });
+      expect(loadToken()).toBe('tok');
+      expect(loadRemember()).toBe(remember);
+    },
+  );
+
+  it('ignores a second submit while busy and shows "请稍候…"', async () => {
+    const answer = deferred<{ body: unknown }>();
+    server.on('POST /api/auth/login', () => answer.promise);
+    const { user, onAuthed } = renderLogin();
+    await fillCredentials(user);
+    await user.click(submitButton());
+
+    expect(submitButton()).toHaveTextContent('请稍候…');
+    expect(submitButton()).toBeDisabled();
+    await user.click(submitButton());
+    await user.type(screen.getByLabelText('密码'), '{Enter}');
+    expect(server.requestsTo('POST /api/auth/login')).toHaveLength(1);
+
+    answer.resolve({ body: { token: 'tok', user: aUser() } });
+    await waitFor(() => expect(onAuthed).toHaveBeenCalledTimes(1));
+  });
+
+  it.each([
+    { reply: { status: 401, body: { detail: '用户名或密码错误' } }, text: '用户名或密码错误' },
+    { reply: { status: 502, body: '<html>' }, text: '服务器开小差了，请稍后重试' },
+    { reply: { status: 400, body: { detail: '' } }, text: '操作失败，请稍后重试' },
+  ])('a refusal shows $text and keeps what was typed', async ({ reply, text }) => {
+    server.on('POST /api/auth/login', reply);
+    const { user, onAuthed } = renderLogin();
+    await fillCredentials(user);
+    await user.click(submitButton());
+
+    expect(await screen.findByRole('alert')).toHaveTextContent(text);
+    expect(submitButton()).toHaveTextContent('登 录');
+    expect(submitButton()).toBeEnabled();
+    expect(screen.getByLabelText('用户名')).toHaveValue('lin');
+    expect(onAuthed).not.toHaveBeenCalled();
+  });
+
+  it('an unreachable server shows the long hint and opens the server editor', async () => {
+    server.on('POST /api/auth/login', unreachable);
+    const { user } = renderLogin();
+    await fillCredentials(user);
+    expect(screen.queryByLabelText('服务器地址')).toBeNull();
+    await user.click(submitButton());
+
+    expect(await screen.findByRole('alert')).toHaveTextContent(UNREACHABLE_TEXT);
+    expect(screen.getByLabelText('服务器地址')).toBeInTheDocument();
+  });
+});
+
+describe('registration', () => {
+  async function openRegister(user: ReturnType<typeof userEvent.setup>) {
+    await user.click(screen.getByRole('tab', { name: '注册' }));
+  }
+
+  it('refuses an invitation code of spaces only without a request', async () => {
+    const { user } = renderLogin();
+    await openRegister(user);
+    await fillCredentials(user);
+    await user.type(screen.getByLabelText(/邀请码/), '\u3000 ');
+    await user.click(submitButton());
+
+    expect(screen.getByRole('alert')).toHaveTextContent('注册需填写邀请码');
+    expect(server.requests).toHaveLength(0);
+  });
+
+  it('after success shows the "登录" tab, the green notice and the typed credentials', async () => {
+    server.on('POST /api/auth/register', { body: { id: 8 } });
+    const { user } = renderLogin();
+    await openRegister(user);
+    await fillCredentials(user, ' lin ');
+    await user.type(screen.getByLabelText(/邀请码/), ' GEAR-2025 ');
+    await user.click(submitButton());
+
+    expect(await screen.findByRole('status')).toHaveTextContent('注册成功，请登录');
+    expect(screen.getByRole('tab', { name: '登录' })).toHaveAttribute('aria-selected', 'true');
+    expect(submitButton()).toHaveTextContent('登 录');
+    expect(screen.getByLabelText('用户名')).toHaveValue(' lin ');
+    expect(screen.getByLabelText('密码')).toHaveValue(' pass word ');
+    expect(server.requestsTo('POST /api/auth/register')[0].body).toEqual({
+      username: 'lin',
+      password: ' pass word ',
+      student_id: '',
+      invite_code: 'GEAR-2025',
+    });
+  });
+
+  it('switching tabs clears the alert and keeps user name and password', async () => {
+    server.on('POST /api/auth/login', { status: 401, body: { detail: '用户名或密码错误' } });
+    const { user } = renderLogin();
+    await fillCredentials(user);
+    await user.click(submitButton());
+    await screen.findByRole('alert');
+
+    await openRegister(user);
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByLabelText('用户名')).toHaveValue('lin');
+    expect(screen.getByLabelText('密码')).toHaveValue(' pass word ');
+    expect(screen.getByLabelText('密码')).toHaveAttribute('autocomplete', 'new-password');
+  });
+});
+
+describe('server address', () => {
+  const bridge = useFakeShellBridge();
+
+  it('saves the trimmed address without trailing "/", shows it and uses it from then on', async () => {
+    server.on('POST /api/auth/login', { body: { token: 'tok', user: aUser() } });
+    const { user } = renderLogin();
+    expect(screen.getByText('当前：http://127.0.0.1:8000')).toHaveAttribute(
+      'title',
+      '当前连接的后端地址',
+    );
+
+    await user.click(screen.getByRole('button', { name: '服务器设置' }));
+    const field = screen.getByLabelText('服务器地址');
+    await user.clear(field);
+    await user.type(field, '  http://10.0.0.5:8000// ');
+    await user.click(screen.getByRole('button', { name: '保存' }));
+
+    expect(screen.getByText('当前：http://10.0.0.5:8000')).toBeInTheDocument();
+    expect(screen.getByRole('status')).toHaveTextContent('服务器地址已保存');
+    expect(screen.getByLabelText('服务器地址')).toBeInTheDocument();
+    expect(getServerBase()).toBe('http://10.0.0.5:8000');
+
+    await user.click(screen.getByRole('button', { name: '《隐私政策》' }));
+    expect(bridge.invoke).toHaveBeenCalledWith('opener.open_url', {
+      url: 'http://10.0.0.5:8000/privacy',
+    });
+
+    await fillCredentials(user);
+    await user.click(submitButton());
+    await waitFor(() => expect(server.requests).toHaveLength(1));
+    expect(server.requests[0].url).toBe('http://10.0.0.5:8000/api/auth/login');
+  });
+
+  it('the server editor opens and closes with "服务器设置"', async () => {
+    const { user } = renderLogin();
+    const toggle = screen.getByRole('button', { name: '服务器设置' });
+    await user.click(toggle);
+    expect(screen.getByLabelText('服务器地址')).toHaveValue('http://127.0.0.1:8000');
+    await user.click(toggle);
+    expect(screen.queryByLabelText('服务器地址')).toBeNull();
+  });
+});
