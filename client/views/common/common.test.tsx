@@ -25,12 +25,18 @@ describe('useToast', () => {
   ])('restart=$restart', ({ restart, visibleAt1100 }) => {
     render(<ToastProbe restart={restart} />);
     act(() => screen.getByText('one').click());
-    act(() => vi.advanceTimersByTime(600));
+    act(() => {
+      vi.advanceTimersByTime(600);
+    });
     act(() => screen.getByText('two').click());
     expect(screen.getByRole('status')).toHaveTextContent('second');
-    act(() => vi.advanceTimersByTime(500));
+    act(() => {
+      vi.advanceTimersByTime(500);
+    });
     expect(screen.queryByRole('status') !== null).toBe(visibleAt1100);
-    act(() => vi.advanceTimersByTime(600));
+    act(() => {
+      vi.advanceTimersByTime(600);
+    });
     expect(screen.queryByRole('status')).toBeNull();
   });
 });

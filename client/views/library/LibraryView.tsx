@@ -1,0 +1,249 @@
+import { useCallback, useEffect, useState } from 'preact/hooks';
+import { describeError, isOffline } from '../../core/api-client';
+import { trimText } from '../../core/format';
+import type { Project, ProjectFacets } from '../../core/records';
+import { deriveFacets, listProjects } from '../../core/server-api';
+import { ErrorBanner } from '../common/ErrorBanner';
+import { SkeletonCard } from '../common/Skeletons';
+import { useLatestLoad } from '../common/useLatestLoad';
+import { ChipGroup } from './ChipGroup';
+import { ProjectCard } from './ProjectCard';
+
+export const LIBRARY_PAGE_SIZE = 8;
+export const SEARCH_DELAY_MS = 400;
+const FACET_SAMPLE_SIZE = 50;
+
+type FacetKey = keyof ProjectFacets;
+type Filters = Record<FacetKey, string[]>;
+
+const FACET_GROUPS: readonly { key: FacetKey; label: string }[] = [
+  { key: 'track', label: '赛道' },
+  { key: 'tech_category', label: '技术分类' },
+  { key: 'award_level', label: '获奖等级' },
+  { key: 'year', label: '年份' },
+];
+
+const NO_FILTERS: Filters = { track: [], tech_category: [], award_level: [], year: [] };
+
+/** What a page load asks for; one state so that a new search or filter and its page 1 load once. */
+interface Selection {
+  query: string;
+  filters: Filters;
+  page: number;
+}
+
+type ErrorKind = 'none' | 'offline' | 'server';
+
+export function LibraryView({
+  onOpenProject,
+  onUpload,
+}: {
+  onOpenProject: (id: number) => void;
+  onUpload: () => void;
+}) {
+  const [searchText, setSearchText] = useState('');
+  const [selection, setSelection] = useState<Selection>({ query: '', filters: NO_FILTERS, page: 1 });
+  const [reloads, setReloads] = useState(0);
+  const [items, setItems] = useState<Project[]>([]);
+  const [total, setTotal] = useState(0);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState('');
+  const [errorKind, setErrorKind] = useState<ErrorKind>('none');
+  const [facets, setFacets] = useState<ProjectFacets | null>(null);
+  const pageLoads = useLatestLoad();
+  const facetLoads = useLatestLoad();
+
+  const loadPage = useCallback(
+    async ({ query, filters, page }: Selection) => {
+      const isLatest = pageLoads.start();
+      setLoading(true);
+      setError('');
+      setErrorKind('none');
+      try {
+        const answer = await listProjects({
+          ...(query ? { q: query } : {}),
+          ...filters,
+          page,
+          page_size: LIBRARY_PAGE_SIZE,
+        });
+        if (!isLatest()) return;
+        setItems(answer.items);
+        setTotal(answer.total);
+      } catch (failure) {
+        if (!isLatest()) return;
+        setItems([]);
+        setTotal(0);
+        setError(describeError(failure, '加载失败，请稍后重试'));
+        setErrorKind(isOffline() ? 'offline' : 'server');
+      }
+      setLoading(false);
+    },
+    [pageLoads],
+  );
+
+  const loadFacets = useCallback(async () => {
+    const isLatest = facetLoads.start();
+    try {
+      const sample = await listProjects({ page: 1, page_size: FACET_SAMPLE_SIZE });
+      if (isLatest()) setFacets(deriveFacets(sample.items));
+    } catch {
+      // The chip groups keep what they showed.
+    }
+  }, [facetLoads]);
+
+  useEffect(() => {
+    void loadPage(selection);
+  }, [selection, reloads, loadPage]);
+
+  useEffect(() => {
+    void loadFacets();
+  }, [loadFacets]);
+
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      const query = trimText(searchText);
+      setSelection((current) => (current.query === query ? current : { ...current, query, page: 1 }));
+    }, SEARCH_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [searchText]);
+
+  const setFilter = (key: FacetKey, values: string[]) =>
+    setSelection((current) => ({ ...current, filters: { ...current.filters, [key]: values }, page: 1 }));
+
+  const goToPage = (page: number) => setSelection((current) => ({ ...current, page }));
+
+  const hasFilter = FACET_GROUPS.some(({ key }) => selection.filters[key].length > 0);
+
+  const clearAll = () => {
+    if (hasFilter) setSelection((current) => ({ ...current, filters: NO_FILTERS, page: 1 }));
+    setSearchText('');
+  };
+
+  const retry = () => setReloads((count) => count + 1);
+
+  const refresh = () => {
+    retry();
+    void loadFacets();
+  };
+
+  const pages = Math.max(1, Math.ceil(total / LIBRARY_PAGE_SIZE));
+  const { page } = selection;
+
+  let body;
+  if (loading && items.length === 0) {
+    body = (
+      <div class="card-grid">
+        {Array.from({ length: LIBRARY_PAGE_SIZE }, (_, index) => (
+          <SkeletonCard key={index} withCover />
+        ))}
+      </div>
+    );
+  } else if (error) {
+    body = null;
+  } else if (items.length === 0 && (hasFilter || selection.query !== '')) {
+    body = (
+      <div class="empty-state">
+        <div class="empty-icon" aria-hidden="true">
+          ∅
+        </div>
+        <div>换个筛法试试</div>
+        <div class="empty-sub">当前条件下没有作品，清掉条件或许有惊喜</div>
+        <button type="button" class="btn-ghost" onClick={clearAll}>
+          清除筛选与搜索
+        </button>
+      </div>
+    );
+  } else if (items.length === 0) {
+    body = (
+      <div class="empty-state">
+        <div class="empty-icon" aria-hidden="true">
+          📦
+        </div>
+        <div>作品库还是空的</div>
+        <div class="empty-sub">上传第一份作品，让学弟学妹少走一遍你走过的弯路</div>
+        <button type="button" class="btn-primary empty-cta" onClick={onUpload}>
+          + 上传第一个作品
+        </button>
+      </div>
+    );
+  } else {
+    body = (
+      <>
+        <div class="card-grid">
+          {items.map((project) => (
+            <ProjectCard key={project.id} project={project} onOpen={() => onOpenProject(project.id)} />
+          ))}
+        </div>
+        <nav class="pager" aria-label="分页">
+          <button
+            type="button"
+            class="btn-ghost"
+            disabled={page <= 1 || loading}
+            onClick={() => goToPage(Math.max(1, page - 1))}
+          >
+            上一页
+          </button>
+          <span class="pager-info">{`第 ${page} / ${pages} 页 · 共 ${total} 个作品`}</span>
+          <button
+            type="button"
+            class="btn-ghost"
+            disabled={page >= pages || loading}
+            onClick={() => goToPage(Math.min(pages, page + 1))}
+          >
+            下一页
+          </button>
+        </nav>
+      </>
+    );
+  }
+
+  return (
+    <div class="library">
+      <div class="library-toolbar">
+        <div class="search-box">
+          <span class="search-icon" aria-hidden="true">
+            ⌕
+          </span>
+          <input
+            type="text"
+            value={searchText}
+            placeholder="搜索作品名称 / 简介 / 标签"
+            aria-label="全局关键词搜索"
+            onInput={(event) => setSearchText(event.currentTarget.value)}
+          />
+          {searchText !== '' && (
+            <button type="button" class="clear-btn" aria-label="清空搜索" onClick={() => setSearchText('')}>
+              ×
+            </button>
+          )}
+        </div>
+        <button type="button" class="btn-ghost" onClick={onUpload}>
+          + 上传作品
+        </button>
+        <button type="button" class="btn-ghost" onClick={refresh}>
+          刷新
+        </button>
+      </div>
+
+      <section class="chip-area" aria-label="级联筛选区">
+        {FACET_GROUPS.map(({ key, label }) => (
+          <ChipGroup
+            key={key}
+            label={label}
+            options={facets?.[key] ?? []}
+            selected={selection.filters[key]}
+            onChange={(values) => setFilter(key, values)}
+          />
+        ))}
+      </section>
+
+      {error && (
+        <ErrorBanner icon={errorKind === 'offline' ? '📶' : '🔌'} text={error} onRetry={retry} />
+      )}
+
+      {body}
+
+      {loading && items.length > 0 && <div class="loading-bar">加载中…</div>}
+    </div>
+  );
+}
