@@ -1,0 +1,86 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer } from '../main.js';
+import { startTestServer } from './support.js';
+
+let server;
+before(async () => {
+  server = await startTestServer();
+});
+after(() => server.close());
+
+function addFault(spec) {
+  return fetch(`${server.url}/__test__/faults`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(spec),
+  });
+}
+
+test('a fault answers the next N matching requests, then the server answers normally', async () => {
+  assert.equal((await addFault({ path: '/api/settings', method: 'GET', count: 2, status: 502, body: '<html>bad gateway</html>', contentType: 'text/html' })).status, 201);
+  for (let i = 0; i < 2; i += 1) {
+    const res = await server.call('/api/settings');
+    assert.equal(res.status, 502);
+    assert.equal(res.headers.get('content-type'), 'text/html');
+    assert.equal(await res.text(), '<html>bad gateway</html>');
+  }
+  assert.equal((await server.call('/api/settings')).status, 200);
+});
+
+test('faults can answer JSON or nothing, and leave other methods alone', async () => {
+  await addFault({ path: '/api/messages', method: 'POST', status: 422, body: { detail: [{ loc: ['body', 'title'], msg: 'x' }] } });
+  await addFault({ path: '/api/me', status: 204 });
+  const inbox = await server.call('/api/messages', { as: 'chenhao' });
+  assert.equal(inbox.status, 200);
+  const send = await server.call('/api/messages', { as: 'admin', method: 'POST', json: {} });
+  assert.equal(send.status, 422);
+  assert.deepEqual((await send.json()).detail[0].loc, ['body', 'title']);
+  const me = await server.call('/api/me', { as: 'chenhao' });
+  assert.equal(me.status, 204);
+  assert.equal(await me.text(), '');
+});
+
+test('a dropped connection reaches the client as a transport failure; a delay still answers', async () => {
+  await addFault({ path: '/api/projects*', drop: true });
+  await assert.rejects(server.call('/api/projects/2', { as: 'chenhao' }), TypeError);
+  await addFault({ path: '/api/projects/2', delayMs: 50 });
+  assert.equal((await server.call('/api/projects/2', { as: 'chenhao' })).status, 200);
+});
+
+test('reset restores the fixture state and clears pending faults', async () => {
+  await server.call('/api/settings', {
+    as: 'admin',
+    method: 'PUT',
+    json: { club_name: '改过的名字', theme_color: '#112233', welcome_text: '你好' },
+  });
+  await addFault({ path: '/api/settings', status: 500 });
+  await server.reset();
+  const settings = await (await server.call('/api/settings')).json();
+  assert.equal(settings.club_name, 'Gearloom');
+});
+
+test('the request journal shows what a client sent', async () => {
+  await server.call('/api/projects?q=PID&page=1&page_size=8', { as: 'chenhao' });
+  const [entry] = await (await fetch(`${server.url}/__test__/requests?path=/api/projects`)).json();
+  assert.equal(entry.url, '/api/projects?q=PID&page=1&page_size=8');
+  assert.match(entry.headers.authorization, /^Bearer /);
+  assert.equal(entry.status, 200);
+});
+
+test('outside test mode the controls do not exist', async () => {
+  const plain = await startServer({ port: 0 });
+  try {
+    for (const [method, path] of [['POST', '/__test__/faults'], ['POST', '/__test__/reset'], ['POST', '/__test__/token'], ['GET', '/__test__/requests']]) {
+      const res = await fetch(`${plain.url}${path}`, {
+        method,
+        headers: { 'Content-Type': 'application/json' },
+        body: method === 'POST' ? JSON.stringify({ path: '/api/settings', status: 500, username: 'admin' }) : undefined,
+      });
+      assert.equal(res.status, 404, path);
+    }
+    assert.equal((await fetch(`${plain.url}/api/settings`)).status, 200);
+  } finally {
+    await plain.close();
+  }
+});
