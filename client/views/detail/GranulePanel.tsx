@@ -1,0 +1,150 @@
+import { formatSize } from '../../core/format';
+import { GRANULE_KINDS, type Granule } from '../../core/records';
+
+const PICTURE_NAME = /\.(png|jpe?g|gif|bmp|webp)$/i;
+
+/** The icon of an attached file: a picture for the usual image types, a document otherwise. */
+export function fileIcon(name: string): string {
+  return PICTURE_NAME.test(name) ? '🖼' : '📄';
+}
+
+/** The first kind, in tab order, that has a granule; none for an empty list. */
+export function firstKindWithGranules(items: readonly Granule[]): string | null {
+  return GRANULE_KINDS.find(({ key }) => items.some((granule) => granule.kind === key))?.key ?? null;
+}
+
+/** The kind tabs and the granules of the selected kind, blurred behind an overlay while locked. */
+export function GranulePanel({
+  items,
+  activeKind,
+  unlocked,
+  downloadingId,
+  onSelectKind,
+  onRequestUnlock,
+  onDownload,
+}: {
+  items: readonly Granule[];
+  activeKind: string;
+  unlocked: boolean;
+  downloadingId: number | null;
+  onSelectKind: (kind: string) => void;
+  onRequestUnlock: () => void;
+  onDownload: (granule: Granule) => void;
+}) {
+  const shown = items.filter((granule) => granule.kind === activeKind);
+  return (
+    <>
+      <div class="kind-tabs" role="tablist" aria-label="知识颗粒分类">
+        {GRANULE_KINDS.map(({ key, label }) => {
+          const count = items.filter((granule) => granule.kind === key).length;
+          const active = key === activeKind;
+          return (
+            <button
+              type="button"
+              role="tab"
+              key={key}
+              class={active ? 'kind-tab active' : 'kind-tab'}
+              aria-selected={active}
+              onClick={() => onSelectKind(key)}
+            >
+              {label}
+              {count > 0 && <span class="kind-count">{count}</span>}
+            </button>
+          );
+        })}
+      </div>
+      <div class="granule-list" role="tabpanel">
+        {shown.length === 0 ? (
+          <GranuleEmpty workHasGranules={items.length > 0} />
+        ) : (
+          shown.map((granule) => (
+            <GranuleItem
+              key={granule.id}
+              granule={granule}
+              unlocked={unlocked}
+              downloadingId={downloadingId}
+              onRequestUnlock={onRequestUnlock}
+              onDownload={onDownload}
+            />
+          ))
+        )}
+      </div>
+    </>
+  );
+}
+
+function GranuleEmpty({ workHasGranules }: { workHasGranules: boolean }) {
+  return (
+    <div class="granule-empty">
+      <div class="empty-icon" aria-hidden="true">
+        🗂
+      </div>
+      {workHasGranules ? (
+        <>
+          <div>这个分类还没有内容</div>
+          <div class="empty-sub">点上方其它分类看看，作者可能把资料放在别的分类里</div>
+        </>
+      ) : (
+        <>
+          <div>这份作品还没有上传知识颗粒</div>
+          <div class="empty-sub">可能是刚上架或作者暂未整理，稍后再来看看</div>
+        </>
+      )}
+    </div>
+  );
+}
+
+function GranuleItem({
+  granule,
+  unlocked,
+  downloadingId,
+  onRequestUnlock,
+  onDownload,
+}: {
+  granule: Granule;
+  unlocked: boolean;
+  downloadingId: number | null;
+  onRequestUnlock: () => void;
+  onDownload: (granule: Granule) => void;
+}) {
+  const { title, note_text: note, file_name: fileName, file_size: fileSize } = granule;
+  return (
+    <div class="granule-item">
+      <div class="granule-title">{title}</div>
+      <div class={unlocked ? 'granule-content' : 'granule-content blurred'}>
+        {note && <div class="granule-note">{note}</div>}
+        {fileName && (
+          <div class="granule-file">
+            <span class="file-icon" aria-hidden="true">
+              {fileIcon(fileName)}
+            </span>
+            <span class="file-name">{fileName}</span>
+            <span class="file-size">{formatSize(fileSize)}</span>
+            {unlocked ? (
+              <button
+                type="button"
+                class="btn-ghost"
+                disabled={downloadingId !== null}
+                onClick={() => onDownload(granule)}
+              >
+                {downloadingId === granule.id ? '下载中…' : '下载（含水印）'}
+              </button>
+            ) : (
+              <span class="file-lock" aria-hidden="true">
+                🔒
+              </span>
+            )}
+          </div>
+        )}
+      </div>
+      {!unlocked && (
+        <button type="button" class="locked-overlay" aria-label="申请解锁查看" onClick={onRequestUnlock}>
+          <span class="lock-icon" aria-hidden="true">
+            🔒
+          </span>
+          申请解锁查看
+        </button>
+      )}
+    </div>
+  );
+}

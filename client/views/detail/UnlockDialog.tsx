@@ -1,0 +1,55 @@
+import { useEffect, useRef } from 'preact/hooks';
+import { trimText } from '../../core/format';
+import { Modal } from '../common/Modal';
+
+/** Asks for the reason of an unlock request; the mask does not close it, "取消" does. */
+export function UnlockDialog({
+  workTitle,
+  reason,
+  submitting,
+  onReasonChange,
+  onCancel,
+  onSubmit,
+}: {
+  workTitle: string;
+  reason: string;
+  submitting: boolean;
+  onReasonChange: (reason: string) => void;
+  onCancel: () => void;
+  onSubmit: () => void;
+}) {
+  const field = useRef<HTMLTextAreaElement>(null);
+  useEffect(() => field.current?.focus(), []);
+  const blank = trimText(reason) === '';
+  return (
+    <Modal title={`申请解锁「${workTitle}」`} label="申请解锁">
+      <form
+        class="unlock-form"
+        onSubmit={(event) => {
+          event.preventDefault();
+          onSubmit();
+        }}
+      >
+        <p class="modal-tip">请填写申请理由（用途/所属队伍等），管理员审批通过后可查看与下载。</p>
+        <textarea
+          ref={field}
+          class="reason-input"
+          rows={4}
+          required
+          aria-label="申请理由"
+          placeholder="如：我是 2026 备赛队员，需要参考机械臂轨迹规划方案…"
+          value={reason}
+          onInput={(event) => onReasonChange(event.currentTarget.value)}
+        />
+        <div class="modal-actions">
+          <button type="button" class="btn-ghost" onClick={onCancel}>
+            取消
+          </button>
+          <button type="submit" class="btn-primary" disabled={submitting || blank}>
+            {submitting ? '提交中…' : '提交申请'}
+          </button>
+        </div>
+      </form>
+    </Modal>
+  );
+}
