@@ -68,9 +68,8 @@ async function send(path: string, init: RequestInit): Promise<Response> {
 async function errorMessage(response: Response, fallback: string): Promise<string> {
   try {
     const body: unknown = JSON.parse(await response.text());
-    if (typeof body === 'object' && body !== null && 'detail' in body && typeof body.detail === 'string') {
-      return body.detail;
-    }
+    const detail = typeof body === 'object' && body !== null && 'detail' in body ? body.detail : null;
+    if (typeof detail === 'string') return detail;
   } catch {
     // Not JSON: the default text stands.
   }
@@ -78,7 +77,10 @@ async function errorMessage(response: Response, fallback: string): Promise<strin
 }
 
 /** Sends one request; resolves to the decoded JSON answer (undefined for 204) or throws `ApiError`. */
-export async function apiRequest<T = unknown>(path: string, options: ApiRequestOptions = {}): Promise<T> {
+export async function apiRequest<T = unknown>(
+  path: string,
+  options: ApiRequestOptions = {},
+): Promise<T> {
   const { method = 'GET', body, auth = true } = options;
   const isForm = body instanceof FormData;
   const headers: Record<string, string> = {};

@@ -1,4 +1,4 @@
-// The club's branding: three brand colours for the style sheet, the document title, the logo address.
+// The club's branding: the brand colours for the style sheet, the document title, the logo address.
 
 import { trimText } from './format';
 import type { ClubSettings } from './records';
@@ -65,6 +65,8 @@ export function applyTheme(settings: ClubSettings | null | undefined): void {
 /** The absolute address of the club logo, or null when there is none. */
 export function logoUrl(settings: ClubSettings): string | null {
   if (!settings.logo_url) return null;
-  const version = settings.logo_updated_at ? `?v=${encodeURIComponent(settings.logo_updated_at)}` : '';
+  const version = settings.logo_updated_at
+    ? `?v=${encodeURIComponent(settings.logo_updated_at)}`
+    : '';
   return getServerBase() + settings.logo_url + version;
 }

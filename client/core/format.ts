@@ -2,7 +2,7 @@
 
 const EDGE_WHITE_SPACE = /^\p{White_Space}+|\p{White_Space}+$/gu;
 
-/** Removes white space at both ends: Unicode spaces (U+3000, U+00A0, …) and line breaks (U+0085 too). */
+/** Removes white space at both ends: Unicode spaces (U+3000, U+00A0, …) and line breaks. */
 export function trimText(text: string): string {
   return text.replace(EDGE_WHITE_SPACE, '');
 }
@@ -46,7 +46,8 @@ export function formatDateTime(value: string | null | undefined): string {
   const date = parseIsoTime(value);
   if (!date) return value;
   const year = String(date.getFullYear()).padStart(4, '0');
-  return `${year}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
+  const day = `${year}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`;
+  return `${day} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
 }
 
 // One decimal, an exact half going up; integer arithmetic keeps halves such as 1280 / 1024 exact.

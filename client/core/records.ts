@@ -253,7 +253,7 @@ export interface StatusBadge {
   className: string;
 }
 
-/** Badge text and style role of a status word; a word outside the table shows as itself, unstyled. */
+/** Badge text and style role of a status word; a word outside the table shows as itself. */
 export function statusBadge(labels: StatusLabels, status: string): StatusBadge {
   if (Object.hasOwn(labels, status)) {
     return { text: labels[status as ReviewStatus], className: `st-${status}` };

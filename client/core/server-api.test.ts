@@ -199,145 +199,142 @@ describe('server calls', () => {
   const json = 'application/json';
   const logo = file('png', 'logo.png');
   const rule = { category: ' 学业学术 ', name: ' 国家级一等奖 ', detail: ' \u3000', points: 12.5, note: '' };
+  const trimmedRule = { category: '学业学术', name: '国家级一等奖' };
+  const emptyDraft = { track: '', tech_category: '', award_level: '', intro: '', tags: [], granules: [] };
 
-  it.each<[string, () => Promise<unknown>, Omit<Sent, 'authorization'>]>([
-    ['fetchMe', () => ServerApi.fetchMe(), { method: 'GET', path: '/api/me', contentType: json, body: undefined }],
-    ['fetchSettings', () => ServerApi.fetchSettings(), { method: 'GET', path: '/api/settings', contentType: json, body: undefined }],
+  // ["METHOD path", call, body sent, Content-Type set by the client]
+  it.each<[string, () => Promise<unknown>, unknown?, (string | null)?]>([
+    ['GET /api/me', () => ServerApi.fetchMe()],
+    ['GET /api/settings', () => ServerApi.fetchSettings()],
     [
-      'saveSettings',
-      () => ServerApi.saveSettings({ club_name: '齿轮社', theme_color: '#1A73E8', welcome_text: '欢迎' }),
-      { method: 'PUT', path: '/api/settings', contentType: json, body: { club_name: '齿轮社', theme_color: '#1A73E8', welcome_text: '欢迎' } },
+      'PUT /api/settings',
+      () => ServerApi.saveSettings({ club_name: '齿轮社', theme_color: '#1A73E8', welcome_text: ' 欢迎 ' }),
+      { club_name: '齿轮社', theme_color: '#1A73E8', welcome_text: ' 欢迎 ' },
     ],
     [
-      'uploadLogo',
+      'POST /api/settings/logo',
       () => ServerApi.uploadLogo(logo),
-      { method: 'POST', path: '/api/settings/logo', contentType: null, body: [['file', { fileName: 'logo.png', text: 'png' }]] },
+      [['file', { fileName: 'logo.png', text: 'png' }]],
+      null,
     ],
-    ['deleteLogo', () => ServerApi.deleteLogo(), { method: 'DELETE', path: '/api/settings/logo', contentType: json, body: undefined }],
-    ['listInbox', () => ServerApi.listInbox(), { method: 'GET', path: '/api/messages', contentType: json, body: undefined }],
-    ['markMessageRead', () => ServerApi.markMessageRead(5), { method: 'POST', path: '/api/messages/5/read', contentType: json, body: undefined }],
+    ['DELETE /api/settings/logo', () => ServerApi.deleteLogo()],
+    ['GET /api/messages', () => ServerApi.listInbox()],
+    ['POST /api/messages/5/read', () => ServerApi.markMessageRead(5)],
     [
-      'sendMessage to all',
+      'POST /api/messages',
       () => ServerApi.sendMessage(null, ' 停电通知 ', '\n周五停电\u3000'),
-      { method: 'POST', path: '/api/messages', contentType: json, body: { recipient_id: null, title: '停电通知', body: '周五停电' } },
-    ],
-    ['listRecipients', () => ServerApi.listRecipients(), { method: 'GET', path: '/api/messages/recipients', contentType: json, body: undefined }],
-    ['listSentMessages', () => ServerApi.listSentMessages(), { method: 'GET', path: '/api/messages/sent', contentType: json, body: undefined }],
-    ['askAssistant', () => ServerApi.askAssistant(' 怎么调 PID？\n'), { method: 'POST', path: '/api/ai/chat', contentType: json, body: { message: '怎么调 PID？' } }],
-    ['listProjects empty', () => ServerApi.listProjects({}), { method: 'GET', path: '/api/projects', contentType: json, body: undefined }],
-    [
-      'listProjects page',
-      () => ServerApi.listProjects({ page: 1, page_size: 8 }),
-      { method: 'GET', path: '/api/projects?page=1&page_size=8', contentType: json, body: undefined },
-    ],
-    ['getProject', () => ServerApi.getProject(3), { method: 'GET', path: '/api/projects/3', contentType: json, body: undefined }],
-    ['getGranules', () => ServerApi.getGranules(3), { method: 'GET', path: '/api/projects/3/granules', contentType: json, body: undefined }],
-    ['getRelated', () => ServerApi.getRelated(3), { method: 'GET', path: '/api/projects/3/related', contentType: json, body: undefined }],
-    ['requestUnlock', () => ServerApi.requestUnlock(3, ' 备赛参考 '), { method: 'POST', path: '/api/projects/3/unlock', contentType: json, body: { reason: '备赛参考' } }],
-    [
-      'createProject',
-      () => ServerApi.createProject({ title: 'T', track: '', tech_category: '', award_level: '', year: '2024', intro: '', tags: [], granules: [] }),
-      { method: 'POST', path: '/api/projects', contentType: null, body: [['title', 'T'], ['year', '2024']] },
-    ],
-    ['listMyProjects', () => ServerApi.listMyProjects(), { method: 'GET', path: '/api/projects/mine', contentType: json, body: undefined }],
-    [
-      'listPendingProjects',
-      () => ServerApi.listPendingProjects(),
-      { method: 'GET', path: '/api/projects?status=pending&page_size=50', contentType: json, body: undefined },
+      { recipient_id: null, title: '停电通知', body: '周五停电' },
     ],
     [
-      'reviewProject approve',
+      'POST /api/messages',
+      () => ServerApi.sendMessage(3, '通知', '内容'),
+      { recipient_id: 3, title: '通知', body: '内容' },
+    ],
+    ['GET /api/messages/recipients', () => ServerApi.listRecipients()],
+    ['GET /api/messages/sent', () => ServerApi.listSentMessages()],
+    ['POST /api/ai/chat', () => ServerApi.askAssistant(' 怎么调 PID？\n'), { message: '怎么调 PID？' }],
+    ['GET /api/projects', () => ServerApi.listProjects({})],
+    ['GET /api/projects?page=1&page_size=8', () => ServerApi.listProjects({ page: 1, page_size: 8 })],
+    ['GET /api/projects/3', () => ServerApi.getProject(3)],
+    ['GET /api/projects/3/granules', () => ServerApi.getGranules(3)],
+    ['GET /api/projects/3/related', () => ServerApi.getRelated(3)],
+    ['POST /api/projects/3/unlock', () => ServerApi.requestUnlock(3, ' 备赛参考 '), { reason: '备赛参考' }],
+    [
+      'POST /api/projects',
+      () => ServerApi.createProject({ ...emptyDraft, title: 'T', year: '2024' }),
+      [['title', 'T'], ['year', '2024']],
+      null,
+    ],
+    ['GET /api/projects/mine', () => ServerApi.listMyProjects()],
+    ['GET /api/projects?status=pending&page_size=50', () => ServerApi.listPendingProjects()],
+    [
+      'POST /api/projects/4/review',
       () => ServerApi.reviewProject(4, 'approve', '无关'),
-      { method: 'POST', path: '/api/projects/4/review', contentType: json, body: { status: 'approve', reason: '' } },
+      { status: 'approve', reason: '' },
     ],
     [
-      'reviewProject reject',
+      'POST /api/projects/4/review',
       () => ServerApi.reviewProject(4, 'reject', ' 资料不全 '),
-      { method: 'POST', path: '/api/projects/4/review', contentType: json, body: { status: 'reject', reason: '资料不全' } },
+      { status: 'reject', reason: '资料不全' },
     ],
-    ['listUnlockRequests mine', () => ServerApi.listUnlockRequests(), { method: 'GET', path: '/api/unlock-requests', contentType: json, body: undefined }],
+    ['GET /api/unlock-requests', () => ServerApi.listUnlockRequests()],
+    ['GET /api/unlock-requests?status=pending', () => ServerApi.listUnlockRequests('pending')],
     [
-      'listUnlockRequests queue',
-      () => ServerApi.listUnlockRequests('pending'),
-      { method: 'GET', path: '/api/unlock-requests?status=pending', contentType: json, body: undefined },
-    ],
-    [
-      'reviewUnlockRequest',
+      'POST /api/unlock-requests/9/review',
       () => ServerApi.reviewUnlockRequest(9, 'reject', '\u3000理由不足 '),
-      { method: 'POST', path: '/api/unlock-requests/9/review', contentType: json, body: { status: 'reject', reason: '理由不足' } },
-    ],
-    ['downloadGranuleFile', () => ServerApi.downloadGranuleFile(12), { method: 'GET', path: '/api/granules/12/file', contentType: null, body: undefined }],
-    ['listDownloadLogs', () => ServerApi.listDownloadLogs(2), { method: 'GET', path: '/api/download-logs?page=2', contentType: json, body: undefined }],
-    ['listRules', () => ServerApi.listRules(), { method: 'GET', path: '/api/zongce/rules', contentType: json, body: undefined }],
-    [
-      'createRule',
-      () => ServerApi.createRule(rule),
-      { method: 'POST', path: '/api/zongce/rules', contentType: json, body: { category: '学业学术', name: '国家级一等奖', points: 12.5 } },
+      { status: 'reject', reason: '理由不足' },
     ],
     [
-      'updateRule',
+      'POST /api/unlock-requests/9/review',
+      () => ServerApi.reviewUnlockRequest(9, 'approve'),
+      { status: 'approve', reason: '' },
+    ],
+    ['GET /api/granules/12/file', () => ServerApi.downloadGranuleFile(12), undefined, null],
+    ['GET /api/download-logs?page=2', () => ServerApi.listDownloadLogs(2)],
+    ['GET /api/zongce/rules', () => ServerApi.listRules()],
+    ['POST /api/zongce/rules', () => ServerApi.createRule(rule), { ...trimmedRule, points: 12.5 }],
+    [
+      'POST /api/zongce/rules',
+      () => ServerApi.createRule({ ...rule, detail: ' 以证书为准 ', note: '附证书' }),
+      { ...trimmedRule, detail: '以证书为准', points: 12.5, note: '附证书' },
+    ],
+    [
+      'PUT /api/zongce/rules/3',
       () => ServerApi.updateRule(3, rule),
-      {
-        method: 'PUT',
-        path: '/api/zongce/rules/3',
-        contentType: json,
-        body: { category: '学业学术', name: '国家级一等奖', detail: null, points: 12.5, note: null },
-      },
+      { ...trimmedRule, detail: null, points: 12.5, note: null },
     ],
+    ['PUT /api/zongce/rules/3', () => ServerApi.updateRule(3, { is_active: true }), { is_active: true }],
+    ['DELETE /api/zongce/rules/3', () => ServerApi.deactivateRule(3)],
     [
-      'updateRule reactivate',
-      () => ServerApi.updateRule(3, { is_active: true }),
-      { method: 'PUT', path: '/api/zongce/rules/3', contentType: json, body: { is_active: true } },
-    ],
-    ['deactivateRule', () => ServerApi.deactivateRule(3), { method: 'DELETE', path: '/api/zongce/rules/3', contentType: json, body: undefined }],
-    [
-      'submitClaim',
+      'POST /api/zongce/submissions',
       () => ServerApi.submitClaim({ rule_id: 3, description: '', points_claimed: null, files: [] }),
-      { method: 'POST', path: '/api/zongce/submissions', contentType: null, body: [['rule_id', '3']] },
+      [['rule_id', '3']],
+      null,
     ],
-    ['listMyClaims', () => ServerApi.listMyClaims(), { method: 'GET', path: '/api/zongce/submissions/mine', contentType: json, body: undefined }],
-    ['listClaims all', () => ServerApi.listClaims(), { method: 'GET', path: '/api/zongce/submissions?page=1', contentType: json, body: undefined }],
+    ['GET /api/zongce/submissions/mine', () => ServerApi.listMyClaims()],
+    ['GET /api/zongce/submissions?page=1', () => ServerApi.listClaims()],
+    ['GET /api/zongce/submissions?status=pending&page=2', () => ServerApi.listClaims('pending', 2)],
     [
-      'listClaims filtered',
-      () => ServerApi.listClaims('pending', 2),
-      { method: 'GET', path: '/api/zongce/submissions?status=pending&page=2', contentType: json, body: undefined },
-    ],
-    [
-      'reviewClaim reject',
+      'POST /api/zongce/submissions/5/review',
       () => ServerApi.reviewClaim(5, 'reject', ' ', 3),
-      { method: 'POST', path: '/api/zongce/submissions/5/review', contentType: json, body: { status: 'reject', comment: null, points_awarded: null } },
+      { status: 'reject', comment: null, points_awarded: null },
     ],
     [
-      'reviewClaim approve',
+      'POST /api/zongce/submissions/5/review',
       () => ServerApi.reviewClaim(5, 'approve', ' 材料齐全 ', 2.5),
-      { method: 'POST', path: '/api/zongce/submissions/5/review', contentType: json, body: { status: 'approve', comment: '材料齐全', points_awarded: 2.5 } },
+      { status: 'approve', comment: '材料齐全', points_awarded: 2.5 },
     ],
     [
-      'reviewClaim approve with base points',
+      'POST /api/zongce/submissions/5/review',
       () => ServerApi.reviewClaim(5, 'approve', '', null),
-      { method: 'POST', path: '/api/zongce/submissions/5/review', contentType: json, body: { status: 'approve', comment: null, points_awarded: null } },
+      { status: 'approve', comment: null, points_awarded: null },
     ],
-    ['fetchClaimFile', () => ServerApi.fetchClaimFile(5, 6), { method: 'GET', path: '/api/zongce/submissions/5/files/6', contentType: null, body: undefined }],
-    ['listCounselors', () => ServerApi.listCounselors(), { method: 'GET', path: '/api/zongce/counselors', contentType: json, body: undefined }],
+    ['GET /api/zongce/submissions/5/files/6', () => ServerApi.fetchClaimFile(5, 6), undefined, null],
+    ['GET /api/zongce/counselors', () => ServerApi.listCounselors()],
     [
-      'setCounselor',
+      'POST /api/zongce/counselors',
       () => ServerApi.setCounselor(7, true),
-      { method: 'POST', path: '/api/zongce/counselors', contentType: json, body: { user_id: 7, is_counselor: true } },
+      { user_id: 7, is_counselor: true },
     ],
-  ])('%s sends its request with the token', async (_name, call, expected) => {
+  ])('%#: sends %s with the token', async (route, call, body, contentType = json) => {
     await call();
-    expect(sent).toEqual([{ ...expected, authorization: 'Bearer tok-7' }]);
+    const [method, path] = route.split(' ');
+    expect(sent).toEqual([{ method, path, contentType, authorization: 'Bearer tok-7', body }]);
   });
 
-  it.each<[string, () => Promise<unknown>, Omit<Sent, 'authorization' | 'contentType' | 'method'>]>([
-    ['login', () => ServerApi.login(' 林舟\u3000', ' pass word '), { path: '/api/auth/login', body: { username: '林舟', password: ' pass word ' } }],
+  it.each<[string, () => Promise<unknown>, unknown]>([
     [
-      'register',
-      () => ServerApi.register({ username: ' 新人 ', password: ' p ', studentId: ' \n', inviteCode: ' GEAR-2024 ' }),
-      { path: '/api/auth/register', body: { username: '新人', password: ' p ', student_id: '', invite_code: 'GEAR-2024' } },
+      '/api/auth/login',
+      () => ServerApi.login(' 林舟\u3000', ' pass word '),
+      { username: '林舟', password: ' pass word ' },
     ],
-  ])('%s goes out without the token', async (_name, call, expected) => {
+    [
+      '/api/auth/register',
+      () => ServerApi.register({ username: ' 新人 ', password: ' p ', studentId: ' \n', inviteCode: ' GEAR-2024 ' }),
+      { username: '新人', password: ' p ', student_id: '', invite_code: 'GEAR-2024' },
+    ],
+  ])('sends %s without the token', async (path, call, body) => {
     await call();
-    expect(sent).toEqual([{ ...expected, method: 'POST', contentType: json, authorization: null }]);
+    expect(sent).toEqual([{ method: 'POST', path, contentType: json, authorization: null, body }]);
   });
 });

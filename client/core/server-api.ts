@@ -99,7 +99,11 @@ export async function markMessageRead(id: number): Promise<void> {
 }
 
 /** Sends a notice to one member, or to all when `recipientId` is null; texts sent trimmed. */
-export async function sendMessage(recipientId: number | null, title: string, body: string): Promise<void> {
+export async function sendMessage(
+  recipientId: number | null,
+  title: string,
+  body: string,
+): Promise<void> {
   await apiPost('/api/messages', {
     recipient_id: recipientId,
     title: trimText(title),
@@ -208,7 +212,11 @@ export function listUnlockRequests(status?: string): Promise<UnlockRequest[]> {
 }
 
 /** Approves or rejects an unlock request; the reason is sent trimmed, and empty for `approve`. */
-export async function reviewUnlockRequest(id: number, verb: ReviewVerb, reason = ''): Promise<void> {
+export async function reviewUnlockRequest(
+  id: number,
+  verb: ReviewVerb,
+  reason = '',
+): Promise<void> {
   await apiPost(`/api/unlock-requests/${id}/review`, {
     status: verb,
     reason: verb === 'approve' ? '' : trimText(reason),
@@ -251,7 +259,10 @@ export async function createRule(input: RuleInput): Promise<void> {
 }
 
 /** Replaces a rule's fields (an empty `detail` or `note` sent as null), or reactivates it. */
-export async function updateRule(id: number, input: RuleInput | { is_active: true }): Promise<void> {
+export async function updateRule(
+  id: number,
+  input: RuleInput | { is_active: true },
+): Promise<void> {
   const body =
     'is_active' in input
       ? { is_active: true }
@@ -301,7 +312,9 @@ export function claimsQueryString(status: string | undefined, page: number): str
 
 /** Claims to review, filtered by status (all when none); the server pages by 20. */
 export const listClaims = (status?: string, page = 1) =>
-  apiGet<PagedList<EvaluationSubmission>>(`/api/zongce/submissions?${claimsQueryString(status, page)}`);
+  apiGet<PagedList<EvaluationSubmission>>(
+    `/api/zongce/submissions?${claimsQueryString(status, page)}`,
+  );
 
 /**
  * Approves or rejects a claim. `comment` is sent trimmed, null when empty; `pointsAwarded` is the
@@ -321,7 +334,10 @@ export async function reviewClaim(
 }
 
 /** A claim's proof image; only the bytes are used. */
-export async function fetchClaimFile(claimId: number, fileId: number): Promise<Uint8Array<ArrayBuffer>> {
+export async function fetchClaimFile(
+  claimId: number,
+  fileId: number,
+): Promise<Uint8Array<ArrayBuffer>> {
   const file = await authorisedDownload(`/api/zongce/submissions/${claimId}/files/${fileId}`);
   return file.bytes;
 }

@@ -48,7 +48,7 @@ export async function openExternalUrl(url: string): Promise<void> {
   await invoke('opener.open_url', { url });
 }
 
-/** A native message box inside the shell (which routes `alert` to it); the browser's own elsewhere. */
+/** A message box: native inside the shell, which routes `alert` to it; the browser's elsewhere. */
 export function showMessageBox(message: string): void {
   window.alert(message);
 }
