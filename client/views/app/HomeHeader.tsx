@@ -44,7 +44,7 @@ export function HomeHeader({
         >
           意见反馈
         </button>
-        <span class="home-username">
+        <span>
           {me.username}
           {roleSuffix(me)}
         </span>

@@ -217,7 +217,7 @@ describe('header', () => {
   ])('names the user with the role suffix: $name', async ({ flags, name }) => {
     server.on('GET /api/me', { body: aUser(flags) }).on('GET /api/messages', { body: { unread: 0, items: [] } });
     render(<HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />);
-    expect(await screen.findByText(name, { selector: '.home-username' })).toBeInTheDocument();
+    expect(await screen.findByText(name)).toBeInTheDocument();
   });
 
   it('opens the feedback mail link through the shell', async () => {

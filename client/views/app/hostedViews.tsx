@@ -1,5 +1,6 @@
-import type { FunctionComponent } from 'preact';
+import type { ComponentProps, FunctionComponent } from 'preact';
 import type { ClubSettings, Project, User } from '../../core/records';
+import { LibraryView } from '../library/LibraryView';
 import { NotYetAvailable } from './NotYetAvailable';
 
 /**
@@ -7,10 +8,8 @@ import { NotYetAvailable } from './NotYetAvailable';
  * not built yet show the honest placeholder.
  */
 
-export interface LibraryViewProps {
-  onOpenProject: (id: number) => void;
-  onUpload: () => void;
-}
+export { LibraryView };
+export type LibraryViewProps = ComponentProps<typeof LibraryView>;
 
 export interface ProjectDetailViewProps {
   projectId: number;
@@ -39,7 +38,6 @@ export interface ProfileViewProps {
   onOpenProject: (id: number) => void;
 }
 
-export const LibraryView: FunctionComponent<LibraryViewProps> = NotYetAvailable;
 export const ProjectDetailView: FunctionComponent<ProjectDetailViewProps> = NotYetAvailable;
 export const UploadWizard: FunctionComponent<UploadWizardProps> = NotYetAvailable;
 export const AiAssistantView: FunctionComponent<AiAssistantViewProps> = NotYetAvailable;
