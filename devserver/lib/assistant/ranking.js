@@ -19,6 +19,9 @@ function fieldsOf(state, project) {
   };
 }
 
+// Works far behind the best match are noise rather than references.
+const RELATIVE_CUTOFF = 0.3;
+
 export function rankProjects(state, question, limit = 3) {
   const queryTerms = termsOf(question);
   const distinct = [...new Set(queryTerms.map((t) => t.term))];
@@ -31,7 +34,7 @@ export function rankProjects(state, question, limit = 3) {
       return [term, Math.log(1 + library.length / (1 + holders))];
     }),
   );
-  return library
+  const hits = library
     .map(({ project, fields }) => {
       let score = 0;
       const matched = new Set();
@@ -52,6 +55,6 @@ export function rankProjects(state, question, limit = 3) {
       };
     })
     .filter((hit) => hit.score > 0)
-    .sort((a, b) => b.score - a.score || a.project.id - b.project.id)
-    .slice(0, limit);
+    .sort((a, b) => b.score - a.score || a.project.id - b.project.id);
+  return hits.filter((hit) => hit.score >= hits[0].score * RELATIVE_CUTOFF).slice(0, limit);
 }

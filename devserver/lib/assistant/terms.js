@@ -10,20 +10,23 @@ const STOP_TERMS = new Set([
   '一下', '是否', '应该', '需要', '这个', '那个', '的是', '作品', '参考',
 ]);
 
-// Answers [{term, run, index}] in order of appearance; run/index let callers merge neighbours.
+// Answers [{term, shown, run, index}] in order of appearance: `term` is what is compared, `shown`
+// the words as typed; run/index let callers merge neighbours.
 export function termsOf(text) {
   const terms = [];
   let run = 0;
   for (const match of text.matchAll(HAN_RUN)) {
     const chars = Array.from(match[0]);
-    if (chars.length === 1) terms.push({ term: chars[0], run, index: 0 });
+    if (chars.length === 1) terms.push({ term: chars[0], shown: chars[0], run, index: 0 });
     for (let i = 0; i + 1 < chars.length; i += 1) {
-      terms.push({ term: chars[i] + chars[i + 1], run, index: i });
+      const pair = chars[i] + chars[i + 1];
+      terms.push({ term: pair, shown: pair, run, index: i });
     }
     run += 1;
   }
   for (const match of text.matchAll(ASCII_WORD)) {
-    terms.push({ term: match[0].toLowerCase().replace(/[._-]+$/, ''), run: run++, index: 0 });
+    const shown = match[0].replace(/[._-]+$/, '');
+    terms.push({ term: shown.toLowerCase(), shown, run: run++, index: 0 });
   }
   return terms.filter((t) => t.term !== '' && !STOP_TERMS.has(t.term));
 }
@@ -45,7 +48,7 @@ export function matchedPhrases(terms, matched) {
       current.text += Array.from(t.term).slice(1).join('');
       current.lastIndex = t.index;
     } else {
-      current = { text: t.term, run: t.run, lastIndex: t.index };
+      current = { text: t.shown, run: t.run, lastIndex: t.index };
       phrases.push(current);
     }
   }
