@@ -1,5 +1,6 @@
 import type { ComponentProps, FunctionComponent } from 'preact';
 import type { ClubSettings, Project, User } from '../../core/records';
+import { ProjectDetailView } from '../detail/ProjectDetailView';
 import { LibraryView } from '../library/LibraryView';
 import { NotYetAvailable } from './NotYetAvailable';
 
@@ -10,13 +11,8 @@ import { NotYetAvailable } from './NotYetAvailable';
 
 export { LibraryView };
 export type LibraryViewProps = ComponentProps<typeof LibraryView>;
-
-export interface ProjectDetailViewProps {
-  projectId: number;
-  studentId: string | null;
-  onBack: () => void;
-  onOpenProject: (id: number) => void;
-}
+export { ProjectDetailView };
+export type ProjectDetailViewProps = ComponentProps<typeof ProjectDetailView>;
 
 export interface UploadWizardProps {
   onDone: (project: Project) => void;
@@ -38,7 +34,6 @@ export interface ProfileViewProps {
   onOpenProject: (id: number) => void;
 }
 
-export const ProjectDetailView: FunctionComponent<ProjectDetailViewProps> = NotYetAvailable;
 export const UploadWizard: FunctionComponent<UploadWizardProps> = NotYetAvailable;
 export const AiAssistantView: FunctionComponent<AiAssistantViewProps> = NotYetAvailable;
 export const EvaluationView: FunctionComponent<EvaluationViewProps> = NotYetAvailable;
