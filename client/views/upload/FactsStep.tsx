@@ -1,0 +1,136 @@
+import type { ComponentChildren } from 'preact';
+import { useEffect, useId, useRef } from 'preact/hooks';
+import type { Suggestions, WorkFacts } from './wizardRules';
+
+function Field({
+  caption,
+  required = false,
+  children,
+}: {
+  caption: string;
+  required?: boolean;
+  children: ComponentChildren;
+}) {
+  return (
+    <label class="field">
+      <span class="field-label">
+        {caption}
+        {required && (
+          <span class="required-mark" aria-hidden="true">
+            *
+          </span>
+        )}
+      </span>
+      {children}
+    </label>
+  );
+}
+
+/** A one-line field that offers suggested values while typing and accepts any text. */
+function SuggestingInput({
+  caption,
+  value,
+  placeholder,
+  options,
+  onInput,
+}: {
+  caption: string;
+  value: string;
+  placeholder: string;
+  options: readonly string[];
+  onInput: (value: string) => void;
+}) {
+  const listId = useId();
+  return (
+    <Field caption={caption}>
+      <input
+        type="text"
+        aria-label={caption}
+        list={listId}
+        value={value}
+        placeholder={placeholder}
+        onInput={(event) => onInput(event.currentTarget.value)}
+      />
+      <datalist id={listId}>
+        {options.map((option) => (
+          <option key={option} value={option} />
+        ))}
+      </datalist>
+    </Field>
+  );
+}
+
+export function FactsStep({
+  facts,
+  suggestions,
+  onChange,
+}: {
+  facts: WorkFacts;
+  suggestions: Suggestions;
+  onChange: (patch: Partial<WorkFacts>) => void;
+}) {
+  const titleField = useRef<HTMLInputElement>(null);
+  useEffect(() => titleField.current?.focus(), []);
+  return (
+    <>
+      <Field caption="作品名称" required>
+        <input
+          ref={titleField}
+          type="text"
+          aria-label="作品名称"
+          aria-required="true"
+          value={facts.title}
+          placeholder="如：视觉分拣小车"
+          onInput={(event) => onChange({ title: event.currentTarget.value })}
+        />
+      </Field>
+      <div class="field-row">
+        <SuggestingInput
+          caption="赛道"
+          value={facts.track}
+          placeholder="硬件赛道 / 软件赛道…"
+          options={suggestions.track}
+          onInput={(track) => onChange({ track })}
+        />
+        <SuggestingInput
+          caption="技术分类"
+          value={facts.techCategory}
+          placeholder="机械结构 / 运动控制…"
+          options={suggestions.techCategory}
+          onInput={(techCategory) => onChange({ techCategory })}
+        />
+      </div>
+      <div class="field-row">
+        <SuggestingInput
+          caption="获奖等级"
+          value={facts.awardLevel}
+          placeholder="一等奖 / 成长赛道…"
+          options={suggestions.awardLevel}
+          onInput={(awardLevel) => onChange({ awardLevel })}
+        />
+        <Field caption="年份" required>
+          <input
+            type="text"
+            inputMode="numeric"
+            aria-label="年份"
+            aria-required="true"
+            value={facts.year}
+            placeholder="2026"
+            onInput={(event) => onChange({ year: event.currentTarget.value })}
+          />
+        </Field>
+      </div>
+      <Field caption="一句话简介" required>
+        <textarea
+          class="reason-input"
+          rows={3}
+          aria-label="一句话简介"
+          aria-required="true"
+          value={facts.intro}
+          placeholder="用一句话说明作品亮点，如：基于视觉识别的全自动分拣小车…"
+          onInput={(event) => onChange({ intro: event.currentTarget.value })}
+        />
+      </Field>
+    </>
+  );
+}

@@ -1,0 +1,75 @@
+import { useId, useRef } from 'preact/hooks';
+import { formatSize } from '../../core/format';
+import type { GranuleDraft } from '../../core/records';
+import { ATTACHMENT_LIMIT_MB } from './wizardRules';
+
+/**
+ * One kind's note and optional attachment. The attachment stays a File handle and is never read
+ * here. `onPick` answers whether the file was taken; a refused file is cleared from the picker.
+ */
+export function GranuleEditor({
+  draft,
+  label,
+  onNoteChange,
+  onPick,
+  onRemoveFile,
+}: {
+  draft: GranuleDraft;
+  label: string;
+  onNoteChange: (note: string) => void;
+  onPick: (file: File | null) => boolean;
+  onRemoveFile: () => void;
+}) {
+  const labelId = useId();
+  const picker = useRef<HTMLInputElement>(null);
+  const clearPicker = () => {
+    if (picker.current) picker.current.value = '';
+  };
+  return (
+    <section class="granule-edit" role="group" aria-labelledby={labelId}>
+      <div class="granule-edit-head">
+        <span class="granule-edit-label" id={labelId}>
+          {label}
+        </span>
+        {draft.file && (
+          <span class="file-chip">
+            {`${draft.file.name} · ${formatSize(draft.file.size)}`}
+            <button
+              type="button"
+              class="file-chip-x"
+              aria-label={`移除${label}附件`}
+              onClick={() => {
+                clearPicker();
+                onRemoveFile();
+              }}
+            >
+              ×
+            </button>
+          </span>
+        )}
+      </div>
+      <textarea
+        class="reason-input"
+        rows={3}
+        aria-label={`${label}笔记`}
+        value={draft.note}
+        placeholder={`记录${label}要点，如接线图说明、参数配置、踩坑过程…`}
+        onInput={(event) => onNoteChange(event.currentTarget.value)}
+      />
+      <div class="file-pick">
+        <input
+          type="file"
+          aria-label={`${label}附件`}
+          ref={picker}
+          onChange={(event) => {
+            if (!onPick(event.currentTarget.files?.[0] ?? null)) clearPicker();
+          }}
+        />
+        <button type="button" class="btn-ghost" onClick={() => picker.current?.click()}>
+          + 选择附件
+        </button>
+      </div>
+      <div class="file-limit-hint">{`单个附件 ≤ ${ATTACHMENT_LIMIT_MB}MB`}</div>
+    </section>
+  );
+}

@@ -1,0 +1,29 @@
+import { formatSize } from '../../core/format';
+import { ATTACHMENT_LIMIT_MB, OVERSIZE_TIPS } from './wizardRules';
+
+/** The last attachment refused for its size. */
+export interface OversizeFile {
+  name: string;
+  size: number;
+  kindLabel: string;
+}
+
+export function OversizeAlert({ file }: { file: OversizeFile }) {
+  return (
+    <div class="alert alert-error oversize-alert" role="alert">
+      <div class="oversize-head">
+        <span class="alert-icon" aria-hidden="true">
+          📎
+        </span>
+        <span class="alert-text">
+          {`附件太大：「${file.name}」（${formatSize(file.size)}）超过单文件 ${ATTACHMENT_LIMIT_MB}MB 上限， 已自动跳过该附件，「${file.kindLabel}」的文字笔记仍在`}
+        </span>
+      </div>
+      <ul class="oversize-tips">
+        {OVERSIZE_TIPS.map((tip) => (
+          <li key={tip}>{tip}</li>
+        ))}
+      </ul>
+    </div>
+  );
+}

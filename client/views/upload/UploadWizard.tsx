@@ -1,0 +1,219 @@
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { describeError } from '../../core/api-client';
+import { granuleKindLabel, type GranuleDraft, type Project } from '../../core/records';
+import { createProject, listProjects } from '../../core/server-api';
+import { trimText } from '../../core/format';
+import { Toast } from '../common/Toast';
+import { useToast } from '../common/useToast';
+import { ConfirmStep } from './ConfirmStep';
+import { FactsStep } from './FactsStep';
+import { GranulesStep } from './GranulesStep';
+import type { OversizeFile } from './OversizeAlert';
+import { WizardSteps } from './WizardSteps';
+import {
+  anyGranuleFilled,
+  ATTACHMENT_LIMIT_MB,
+  emptyDrafts,
+  factsComplete,
+  isOversize,
+  MAX_TAGS,
+  NO_SUGGESTIONS,
+  SUGGESTION_SAMPLE_SIZE,
+  suggestionsFrom,
+  tagFromInput,
+  WIZARD_STEPS,
+  type Suggestions,
+  type WorkFacts,
+} from './wizardRules';
+
+const LAST_STEP = WIZARD_STEPS.length - 1;
+
+function initialFacts(): WorkFacts {
+  return {
+    title: '',
+    track: '',
+    techCategory: '',
+    awardLevel: '',
+    year: String(new Date().getFullYear()),
+    intro: '',
+  };
+}
+
+export function UploadWizard({
+  onDone,
+  onCancel,
+}: {
+  onDone: (project: Project) => void;
+  onCancel: () => void;
+}) {
+  const [step, setStep] = useState(0);
+  const [facts, setFacts] = useState(initialFacts);
+  const [drafts, setDrafts] = useState<GranuleDraft[]>(emptyDrafts);
+  const [tags, setTags] = useState<string[]>([]);
+  const [tagInput, setTagInput] = useState('');
+  const [suggestions, setSuggestions] = useState<Suggestions>(NO_SUGGESTIONS);
+  const [oversize, setOversize] = useState<OversizeFile | null>(null);
+  const [error, setError] = useState('');
+  const [submitting, setSubmitting] = useState(false);
+  const [toastText, showToast] = useToast();
+  // The state flag redraws the buttons; this ref stops a second click arriving before that.
+  const submittingNow = useRef(false);
+
+  useEffect(() => {
+    let shown = true;
+    listProjects({ page: 1, page_size: SUGGESTION_SAMPLE_SIZE }).then(
+      (sample) => shown && setSuggestions(suggestionsFrom(sample.items)),
+      () => undefined,
+    );
+    return () => {
+      shown = false;
+    };
+  }, []);
+
+  const updateDraft = (kind: string, patch: Partial<GranuleDraft>) =>
+    setDrafts((current) => current.map((draft) => (draft.kind === kind ? { ...draft, ...patch } : draft)));
+
+  const pickFile = (kind: string, file: File | null): boolean => {
+    if (file && isOversize(file)) {
+      setOversize({ name: file.name, size: file.size, kindLabel: granuleKindLabel(kind) });
+      updateDraft(kind, { file: null });
+      return false;
+    }
+    setOversize(null);
+    updateDraft(kind, { file });
+    return true;
+  };
+
+  const removeFile = (kind: string) => {
+    setOversize(null);
+    updateDraft(kind, { file: null });
+  };
+
+  const next = () => {
+    setError('');
+    if (step === 0 && !factsComplete(facts)) {
+      setError('请填写作品名称、4 位年份与一句话简介后再继续');
+      return;
+    }
+    if (step === 1 && !anyGranuleFilled(drafts)) {
+      setError('至少填写一类知识颗粒（文本或附件）后再继续');
+      return;
+    }
+    setStep(Math.min(LAST_STEP, step + 1));
+  };
+
+  const commitTag = (text: string) => {
+    const tag = tagFromInput(text);
+    if (tag === '') return;
+    if (tags.includes(tag)) {
+      setTagInput('');
+      return;
+    }
+    if (tags.length >= MAX_TAGS) {
+      showToast(`最多 ${MAX_TAGS} 个标签`);
+      return;
+    }
+    setTags([...tags, tag]);
+    setTagInput('');
+  };
+
+  const submit = async () => {
+    if (submittingNow.current) return;
+    setError('');
+    const tooLarge = drafts.find((draft) => draft.file && isOversize(draft.file));
+    if (tooLarge?.file) {
+      const { name, size } = tooLarge.file;
+      setOversize({ name, size, kindLabel: granuleKindLabel(tooLarge.kind) });
+      setError(`「${name}」超过 ${ATTACHMENT_LIMIT_MB}MB，请先处理附件再提交`);
+      return;
+    }
+    submittingNow.current = true;
+    setSubmitting(true);
+    try {
+      const created = await createProject({
+        title: trimText(facts.title),
+        track: trimText(facts.track),
+        tech_category: trimText(facts.techCategory),
+        award_level: trimText(facts.awardLevel),
+        year: trimText(facts.year),
+        intro: trimText(facts.intro),
+        tags,
+        granules: drafts,
+      });
+      onDone(created);
+    } catch (failure) {
+      setError(describeError(failure, '提交失败，请稍后重试'));
+    }
+    submittingNow.current = false;
+    setSubmitting(false);
+  };
+
+  return (
+    <div class="upload">
+      <div class="upload-head">
+        <h2 class="upload-title">上传作品</h2>
+        <button type="button" class="btn-ghost" onClick={onCancel}>
+          取消上传
+        </button>
+      </div>
+
+      <WizardSteps current={step} />
+
+      <div class="upload-card">
+        {step === 0 && (
+          <FactsStep
+            facts={facts}
+            suggestions={suggestions}
+            onChange={(patch) => setFacts((current) => ({ ...current, ...patch }))}
+          />
+        )}
+        {step === 1 && (
+          <GranulesStep
+            drafts={drafts}
+            oversize={oversize}
+            onNoteChange={(kind, note) => updateDraft(kind, { note })}
+            onPick={pickFile}
+            onRemoveFile={removeFile}
+          />
+        )}
+        {step === 2 && (
+          <ConfirmStep
+            facts={facts}
+            drafts={drafts}
+            tags={tags}
+            tagInput={tagInput}
+            tagSuggestions={suggestions.tags}
+            onTagInput={setTagInput}
+            onTagCommit={commitTag}
+            onTagRemove={(tag) => setTags(tags.filter((kept) => kept !== tag))}
+          />
+        )}
+      </div>
+
+      {error && (
+        <div class="alert alert-error upload-error" role="alert">
+          {error}
+        </div>
+      )}
+
+      <div class="upload-actions">
+        {step > 0 && (
+          <button type="button" class="btn-ghost" disabled={submitting} onClick={() => setStep(step - 1)}>
+            上一步
+          </button>
+        )}
+        {step < LAST_STEP ? (
+          <button type="button" class="btn-primary" onClick={next}>
+            下一步
+          </button>
+        ) : (
+          <button type="button" class="btn-primary" disabled={submitting} onClick={() => void submit()}>
+            {submitting ? '提交中…' : '确认提交'}
+          </button>
+        )}
+      </div>
+
+      <Toast text={toastText} />
+    </div>
+  );
+}
