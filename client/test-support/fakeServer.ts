@@ -20,7 +20,9 @@ export interface FakeReply {
   headers?: Record<string, string>;
 }
 
-export type FakeHandler = FakeReply | ((request: RecordedRequest) => FakeReply | Promise<FakeReply>);
+export type FakeHandler =
+  | FakeReply
+  | ((request: RecordedRequest) => FakeReply | Promise<FakeReply>);
 
 /** A route that behaves like a server that cannot be reached: fetch rejects with a TypeError. */
 export const unreachable: FakeHandler = () => {

@@ -1,3 +1,4 @@
+import type { Mock } from 'vitest';
 import type { GearloomBridge } from '../core/shell-bridge';
 
 /**
@@ -5,7 +6,7 @@ import type { GearloomBridge } from '../core/shell-bridge';
  * interface believes it runs inside the desktop shell. Every command answers null unless the
  * test gives `invoke` another implementation.
  */
-export function useFakeShellBridge(): { invoke: ReturnType<typeof vi.fn<GearloomBridge['invoke']>> } {
+export function useFakeShellBridge(): { invoke: Mock<GearloomBridge['invoke']> } {
   const invoke = vi.fn<GearloomBridge['invoke']>();
   beforeEach(() => {
     invoke.mockReset();

@@ -89,7 +89,7 @@ describe('theme', () => {
 });
 
 describe('sign-out and sign-in', () => {
-  it('signing out sends nothing; signing in again starts on the library tab with the inbox closed', async () => {
+  it('signing out sends nothing; a new sign-in starts on the library tab, inbox closed', async () => {
     const user = userEvent.setup();
     saveSession('t1', aUser(), true);
     server.on('GET /api/me', { body: aUser() });

@@ -9,7 +9,7 @@ import { LoginView } from '../login/LoginView';
 import { HomeShell } from './HomeShell';
 import { OfflineBar } from './OfflineBar';
 
-/** The top of the interface: restores a stored session and shows the login card or the home frame. */
+/** The top of the interface: restores a stored session, then shows the login card or the home. */
 export function AppRoot() {
   const [user, setUser] = useState<User | null>(null);
   const [starting, setStarting] = useState(true);

@@ -1,20 +1,31 @@
 import { render, screen, waitFor, within } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
-import type { InboxContents } from '../../core/records';
+import type { ClubSettings, InboxContents, User } from '../../core/records';
 import { FEEDBACK_ADDRESS, HomeShell, INBOX_POLL_MS } from './HomeShell';
 import { deferred, useFakeServer } from '../../test-support/fakeServer';
-import { aMessage, aUser } from '../../test-support/records';
+import { aMessage, aUser, someSettings } from '../../test-support/records';
 import { useEmptyStorage } from '../../test-support/storage';
 import { useFakeShellBridge } from '../../test-support/shellBridge';
 
 const server = useFakeServer();
 useEmptyStorage();
 
-function renderShell(inbox: InboxContents) {
-  server.on('GET /api/me', { body: aUser() }).on('GET /api/messages', { body: inbox });
-  return render(
-    <HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />,
+const NO_MESSAGES: InboxContents = { unread: 0, items: [] };
+
+function shell(settings: ClubSettings | null = null) {
+  return (
+    <HomeShell
+      user={aUser()}
+      settings={settings}
+      onRefreshSettings={() => {}}
+      onLogout={() => {}}
+    />
   );
+}
+
+function renderShell(inbox: InboxContents, fresh: User = aUser()) {
+  server.on('GET /api/me', { body: fresh }).on('GET /api/messages', { body: inbox });
+  return render(shell());
 }
 
 const inboxButton = () => screen.getByRole('button', { name: /^信箱/ });
@@ -29,7 +40,10 @@ describe('inbox badge', () => {
     { unread: 99, badge: '信箱99' },
     { unread: 100, badge: '信箱99+' },
     { unread: 0, badge: '信箱' },
-  ])('unread $unread reads $badge; the panel head shows the full count', async ({ unread, badge }) => {
+  ])('unread $unread reads $badge; the panel head shows the full count', async ({
+    unread,
+    badge,
+  }) => {
     const user = userEvent.setup();
     renderShell({ unread, items: [aMessage()] });
     await waitFor(() => expect(server.requestsTo('GET /api/messages')).toHaveLength(1));
@@ -60,7 +74,7 @@ describe('inbox panel', () => {
 
   it('shows the empty tip when there is no message', async () => {
     const user = userEvent.setup();
-    renderShell({ unread: 0, items: [] });
+    renderShell(NO_MESSAGES);
     const panel = await openPanel(user);
     expect(
       await within(panel).findByText('还没有消息，管理员的公告和私信会出现在这里'),
@@ -140,7 +154,7 @@ describe('inbox panel', () => {
     expect(within(panel).queryByText('早上九点实验室集合')).toBeNull();
   });
 
-  it('opening the panel collapses the expanded message and reloads, keeping the old list meanwhile', async () => {
+  it('opening the panel collapses the expanded message and reloads; the old list stays meanwhile', async () => {
     const user = userEvent.setup();
     renderShell({ unread: 0, items: [aMessage({ id: 1, is_read: true })] });
     let panel = await openPanel(user);
@@ -168,7 +182,7 @@ describe('inbox panel', () => {
 
   it('closing the panel with its button makes no request', async () => {
     const user = userEvent.setup();
-    renderShell({ unread: 0, items: [] });
+    renderShell(NO_MESSAGES);
     await openPanel(user);
     const before = server.requests.length;
     await user.click(inboxButton());
@@ -182,7 +196,7 @@ describe('inbox poll', () => {
   afterEach(() => vi.useRealTimers());
 
   it('loads at once, then every poll interval, and stops with the shell', async () => {
-    const view = renderShell({ unread: 0, items: [] });
+    const view = renderShell(NO_MESSAGES);
     const polls = () => server.requestsTo('GET /api/messages').length;
     expect(polls()).toBe(1);
 
@@ -199,7 +213,7 @@ describe('inbox poll', () => {
   it('applies a poll answer to the badge', async () => {
     let unread = 1;
     server.on('GET /api/messages', () => ({ body: { unread, items: [] } }));
-    render(<HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />);
+    render(shell());
     await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱1'));
     unread = 4;
     vi.advanceTimersByTime(INBOX_POLL_MS);
@@ -215,42 +229,39 @@ describe('header', () => {
     { flags: { is_admin: false, is_counselor: true }, name: 'lin（辅导员）' },
     { flags: { is_admin: false, is_counselor: false }, name: 'lin' },
   ])('names the user with the role suffix: $name', async ({ flags, name }) => {
-    server.on('GET /api/me', { body: aUser(flags) }).on('GET /api/messages', { body: { unread: 0, items: [] } });
-    render(<HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />);
+    renderShell(NO_MESSAGES, aUser(flags));
     expect(await screen.findByText(name)).toBeInTheDocument();
   });
 
   it('opens the feedback mail link through the shell', async () => {
     const user = userEvent.setup();
-    renderShell({ unread: 0, items: [] });
+    renderShell(NO_MESSAGES);
     const feedback = screen.getByRole('button', { name: '意见反馈' });
     expect(feedback).toHaveAttribute('title', `意见反馈：${FEEDBACK_ADDRESS}`);
     await user.click(feedback);
-    expect(bridge.invoke).toHaveBeenCalledWith('opener.open_url', { url: `mailto:${FEEDBACK_ADDRESS}` });
+    expect(bridge.invoke).toHaveBeenCalledWith('opener.open_url', {
+      url: `mailto:${FEEDBACK_ADDRESS}`,
+    });
   });
 
   it('ignores a failure of the shell to open the mail link', async () => {
     const user = userEvent.setup();
     bridge.invoke.mockRejectedValue(new Error('command opener.open_url is not allowed'));
-    renderShell({ unread: 0, items: [] });
+    renderShell(NO_MESSAGES);
     await user.click(screen.getByRole('button', { name: '意见反馈' }));
     expect(screen.getByRole('button', { name: '意见反馈' })).toBeInTheDocument();
   });
 
   it('shows the club name and logo from the settings, else the default name', async () => {
-    server.on('GET /api/me', { body: aUser() }).on('GET /api/messages', { body: { unread: 0, items: [] } });
-    const view = render(
-      <HomeShell
-        user={aUser()}
-        settings={{ club_name: '齿轮社', theme_color: '#B00020', welcome_text: '', logo_url: '/media/logo.png', logo_updated_at: '1' }}
-        onRefreshSettings={() => {}}
-        onLogout={() => {}}
-      />,
-    );
+    const view = renderShell(NO_MESSAGES);
+    view.rerender(shell(someSettings({ logo_url: '/media/logo.png', logo_updated_at: '1' })));
     expect(screen.getByText('齿轮社')).toBeInTheDocument();
-    expect(document.querySelector('.home-brand-logo')).toHaveAttribute('src', 'http://127.0.0.1:8000/media/logo.png?v=1');
+    expect(document.querySelector('.home-brand-logo')).toHaveAttribute(
+      'src',
+      'http://127.0.0.1:8000/media/logo.png?v=1',
+    );
 
-    view.rerender(<HomeShell user={aUser()} settings={null} onRefreshSettings={() => {}} onLogout={() => {}} />);
+    view.rerender(shell());
     expect(screen.getByText('Gearloom')).toBeInTheDocument();
     expect(document.querySelector('.home-brand-logo')).toBeNull();
   });

@@ -187,7 +187,7 @@ describe('registration', () => {
 describe('server address', () => {
   const bridge = useFakeShellBridge();
 
-  it('saves the trimmed address without trailing "/", shows it and uses it from then on', async () => {
+  it('saves the address trimmed, without trailing "/", shows it and uses it from then on', async () => {
     server.on('POST /api/auth/login', { body: { token: 'tok', user: aUser() } });
     const { user } = renderLogin();
     expect(screen.getByText('当前：http://127.0.0.1:8000')).toHaveAttribute(
