@@ -243,9 +243,27 @@ describe('error answers', () => {
       '请求失败（HTTP 502）',
       '服务器开小差了，请稍后重试',
     ],
-    ['400 with an empty detail', { path: '/api/messages', status: 400, body: { detail: '' } }, 400, '', '提交失败，请稍后重试'],
-    ['404 with a detail', { path: '/api/messages', status: 404, body: { detail: '用户不存在' } }, 404, '用户不存在', '用户不存在'],
-    ['403 with a numeric detail', { path: '/api/messages', status: 403, body: { detail: 7 } }, 403, '请求失败（HTTP 403）', '请求失败（HTTP 403）'],
+    [
+      '400 with an empty detail',
+      { path: '/api/messages', status: 400, body: { detail: '' } },
+      400,
+      '',
+      '提交失败，请稍后重试',
+    ],
+    [
+      '404 with a detail',
+      { path: '/api/messages', status: 404, body: { detail: '用户不存在' } },
+      404,
+      '用户不存在',
+      '用户不存在',
+    ],
+    [
+      '403 with a numeric detail',
+      { path: '/api/messages', status: 403, body: { detail: 7 } },
+      403,
+      '请求失败（HTTP 403）',
+      '请求失败（HTTP 403）',
+    ],
   ])('%s', async (_name, fault, status, message, shown) => {
     await signIn('admin');
     await injectFault(fault);

@@ -1,4 +1,10 @@
-import { createSessionStore, DEFAULT_SERVER_BASE, initSessionStore, loadToken, type SessionStore } from './session';
+import {
+  createSessionStore,
+  DEFAULT_SERVER_BASE,
+  initSessionStore,
+  loadToken,
+  type SessionStore,
+} from './session';
 import type { TokenVault } from './shell-bridge';
 import { MemoryStorage } from './testing/memory-storage';
 import type { User } from './records';
@@ -34,7 +40,13 @@ interface Setup {
   store: SessionStore;
 }
 
-function setup(options: { persistent?: Record<string, string>; perRun?: Record<string, string>; vault?: FakeVault | null } = {}): Setup {
+interface SetupOptions {
+  persistent?: Record<string, string>;
+  perRun?: Record<string, string>;
+  vault?: FakeVault | null;
+}
+
+function setup(options: SetupOptions = {}): Setup {
   const persistent = new MemoryStorage(options.persistent);
   const perRun = new MemoryStorage(options.perRun);
   const vault = options.vault === undefined ? new FakeVault() : options.vault;
@@ -138,7 +150,10 @@ describe('session', () => {
   });
 
   it('restores a remembered session from the vault read at start', () => {
-    const { store } = setup({ vault: new FakeVault('tok-9'), persistent: { 'glm.user': userText, 'glm.remember': '1' } });
+    const { store } = setup({
+      vault: new FakeVault('tok-9'),
+      persistent: { 'glm.user': userText, 'glm.remember': '1' },
+    });
     expect(store.loadToken()).toBe('tok-9');
     expect(store.loadUser()).toEqual(user);
   });
@@ -200,7 +215,10 @@ describe('failing storages', () => {
   });
 
   it('leaves the per-run copy when removing from the persistent store fails', () => {
-    const { store, persistent, perRun } = setup({ persistent: { 'glm.user': userText }, perRun: { 'glm.user': userText } });
+    const { store, persistent, perRun } = setup({
+      persistent: { 'glm.user': userText },
+      perRun: { 'glm.user': userText },
+    });
     persistent.failing.add('remove');
     store.clearSession();
     expect(perRun.entries.get('glm.user')).toBe(userText);

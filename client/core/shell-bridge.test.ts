@@ -52,7 +52,11 @@ describe('inside the shell', () => {
     await expect(vault.read()).resolves.toBe('kept');
     await vault.write('tok');
     await vault.remove();
-    expect(bridge.invoke.mock.calls).toEqual([['vault.read', undefined], ['vault.write', { token: 'tok' }], ['vault.remove', undefined]]);
+    expect(bridge.invoke.mock.calls).toEqual([
+      ['vault.read', undefined],
+      ['vault.write', { token: 'tok' }],
+      ['vault.remove', undefined],
+    ]);
   });
 
   it('shows messages through alert, which the shell routes to its message box', () => {
