@@ -1,7 +1,7 @@
 // The request handler: CORS, test-mode faults, routing, and turning failures into JSON answers.
 import { createRouter } from './http/router.js';
 import { HttpError, errorReply, writeReply } from './http/reply.js';
-import { corsHeaders, isAllowedOrigin, isPreflight, preflightHeaders } from './http/cors.js';
+import { corsHeaders, isPreflight, preflightAnswer } from './http/cors.js';
 import { createSessions } from './auth/sessions.js';
 import { buildState } from './store/state.js';
 import { apiRoutes } from './routes/index.js';
@@ -36,48 +36,48 @@ export function createApp(seed, { testMode = false } = {}) {
     };
   }
 
-  async function route(req, url) {
+  // Answers {reply} or {dropped: true}; failures of handlers become error answers here.
+  async function route(req, url, ctx) {
     const testPath = testMode && url.pathname.startsWith(TEST_PREFIX);
     if (testMode && !testPath) {
       const fault = app.testing.faults.take(req.method, url.pathname);
       if (fault) {
+        // Read first, so the journal shows what was sent even when a fault answers.
+        await ctx.body().catch(() => null);
         const outcome = await performFault(fault, req);
         if (outcome === 'dropped') return { dropped: true };
-        if (outcome) return { reply: outcome, ctx: null };
+        if (outcome) return { reply: outcome };
       }
     }
     const match = (testPath ? testRouter : router).match(req.method, url.pathname);
     if (!match) throw new HttpError(404, '接口不存在');
     if (match.methodNotAllowed) throw new HttpError(405, '不支持该请求方法');
-    const ctx = createContext({ req, url, params: match.params, app });
-    try {
-      return { reply: await match.handler(ctx), ctx };
-    } catch (error) {
-      return { reply: replyForError(error), ctx };
-    }
+    ctx.params = match.params;
+    return { reply: await match.handler(ctx) };
   }
 
   async function handle(req, res) {
-    const origin = req.headers.origin;
-    if (isPreflight(req)) {
-      const allowed = isAllowedOrigin(origin);
-      writeReply(res, { status: allowed ? 204 : 403, headers: allowed ? preflightHeaders(origin) : { Vary: 'Origin' }, body: null });
-      return;
-    }
     const url = new URL(req.url, 'http://devserver.invalid');
+    const ctx = createContext({ req, url, app });
+    const journaled = testMode && !url.pathname.startsWith(TEST_PREFIX);
     let reply;
-    let ctx = null;
-    try {
-      const outcome = await route(req, url);
-      if (outcome.dropped) return;
-      ({ reply, ctx } = outcome);
-    } catch (error) {
-      reply = replyForError(error);
+    if (isPreflight(req)) {
+      reply = { ...preflightAnswer(req.headers.origin), body: null };
+    } else {
+      try {
+        const outcome = await route(req, url, ctx);
+        if (outcome.dropped) {
+          if (journaled) app.testing.journal.record(req, ctx.rawBody, null);
+          return;
+        }
+        reply = outcome.reply;
+      } catch (error) {
+        reply = replyForError(error);
+      }
+      reply = { ...reply, headers: { ...reply.headers, ...corsHeaders(req.headers.origin) } };
     }
-    if (testMode && !url.pathname.startsWith(TEST_PREFIX)) {
-      app.testing.journal.record(req, ctx?.rawBody ?? null, reply.status);
-    }
-    writeReply(res, { ...reply, headers: { ...reply.headers, ...corsHeaders(origin) } });
+    if (journaled) app.testing.journal.record(req, ctx.rawBody, reply.status);
+    writeReply(res, reply);
     // A refused upload may still be arriving: drain it so the client reads the answer.
     if (!req.complete) req.resume();
   }

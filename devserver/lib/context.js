@@ -3,13 +3,13 @@ import { HttpError } from './http/reply.js';
 import { parseJson, readBody } from './http/body.js';
 import { boundaryOf, parseMultipart } from './http/multipart.js';
 
-export function createContext({ req, url, params, app }) {
+export function createContext({ req, url, app }) {
   let bodyPromise = null;
   const ctx = {
     req,
     url,
     query: url.searchParams,
-    params,
+    params: {},
     state: app.state,
     sessions: app.sessions,
     testing: app.testing,

@@ -24,17 +24,13 @@ const LINE_STYLES = {
 const UTF8_BOM = '\uFEFF';
 
 // The club is in China: the stamp reads in Beijing time whatever the host's zone.
-export function beijingTime(date) {
+function beijingTime(date) {
   const shifted = new Date(date.getTime() + 8 * 3600 * 1000).toISOString();
   return `${shifted.slice(0, 10)} ${shifted.slice(11, 19)}`;
 }
 
-export function watermarkLine(username, date) {
+function watermarkLine(username, date) {
   return `【水印】本文件由 ${username} 于 ${beijingTime(date)}（北京时间）下载，仅限社团内部学习交流，请勿外传`;
-}
-
-export function isWatermarked(fileName) {
-  return Object.hasOwn(LINE_STYLES, extensionOf(fileName));
 }
 
 export function applyWatermark(fileName, data, username, date) {

@@ -15,7 +15,13 @@ test('login answers a token that identifies the user; a wrong password is refuse
   });
   assert.equal(ok.status, 200);
   const { token, user } = await ok.json();
-  assert.deepEqual(user, { id: 3, username: 'chenhao', student_id: '2022110301', is_admin: false, is_counselor: false });
+  assert.deepEqual(user, {
+    id: 3,
+    username: 'chenhao',
+    student_id: '2022110301',
+    is_admin: false,
+    is_counselor: false,
+  });
   const me = await fetch(`${server.url}/api/me`, { headers: { Authorization: `Bearer ${token}` } });
   assert.equal((await me.json()).username, 'chenhao');
 
@@ -43,6 +49,7 @@ test('registration needs a usable invitation code and a free name', async () => 
     [{ ...base, invite_code: 'GEAR-2026-FALL' }, 400, '邀请码无效或已过期'],
     [{ ...base, username: 'chenhao' }, 409, '用户名已被占用'],
     [{ ...base, password: '123' }, 400, '密码至少 6 位'],
+    [{ ...base, username: ' 陈 ' }, 400, '用户名需为 2–32 个字符'],
   ];
   for (const [body, status, detail] of cases) {
     const res = await register(body);
@@ -103,7 +110,7 @@ test('an administrator appoints and dismisses counsellors, never another adminis
   assert.equal((await appoint.json()).is_counselor, true);
   assert.equal((await server.call('/api/zongce/submissions?page=1', { as: 'liuyang' })).status, 200);
 
-  await server.call('/api/zongce/counselors', { as: 'admin', method: 'POST', json: { user_id: 4, is_counselor: false } });
+  await server.post('/api/zongce/counselors', 'admin', { user_id: 4, is_counselor: false });
   assert.equal((await server.call('/api/zongce/submissions?page=1', { as: 'liuyang' })).status, 403);
 
   const onAdmin = await server.call('/api/zongce/counselors', {

@@ -48,7 +48,7 @@ test('rules: created active, edited with null to clear, deactivated and brought 
     json: { category: 'x', name: 'y', points: 1 },
   });
   assert.equal(byMember.status, 403);
-  const invalid = await server.call('/api/zongce/rules', { as: 'admin', method: 'POST', json: { category: 'x', name: '' } });
+  const invalid = await server.post('/api/zongce/rules', 'admin', { category: 'x', name: '' });
   assert.equal(invalid.status, 422);
 });
 
@@ -73,7 +73,8 @@ test('claim review: approval without points grants the base points; rejection ne
 test('the review list filters by status and pages by 20', async () => {
   const all = await (await server.call('/api/zongce/submissions?page=1', { as: 'zhoumin' })).json();
   assert.equal(all.total, 6);
-  const approved = await (await server.call('/api/zongce/submissions?status=approved&page=1', { as: 'zhoumin' })).json();
+  const approvedPath = '/api/zongce/submissions?status=approved&page=1';
+  const approved = await (await server.call(approvedPath, { as: 'zhoumin' })).json();
   assert.ok(approved.items.every((c) => c.status === 'approved'));
   assert.equal(approved.total, approved.items.length);
   const empty = await (await server.call('/api/zongce/submissions?page=2', { as: 'zhoumin' })).json();

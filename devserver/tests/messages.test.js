@@ -35,7 +35,7 @@ test('an administrator sends to one member or to all and sees the sent list', as
   assert.equal((await send({ recipient_id: null, title: '放假通知', body: '元旦停训三天' })).status, 201);
   assert.equal((await send({ recipient_id: 99, title: 't', body: 'b' })).status, 404);
   assert.equal((await send({ recipient_id: null, title: '   ', body: 'b' })).status, 422);
-  assert.equal((await server.call('/api/messages', { as: 'chenhao', method: 'POST', json: { title: 't', body: 'b' } })).status, 403);
+  assert.equal((await server.post('/api/messages', 'chenhao', { title: 't', body: 'b' })).status, 403);
 
   assert.deepEqual(
     (await inbox('sunjie')).items.slice(0, 2).map((m) => m.title),

@@ -27,12 +27,13 @@ test('parts come back in order with their names, file names and bytes', async ()
 });
 
 test('bodies that are not multipart are refused with 400', () => {
+  const type = 'multipart/form-data; boundary=abc';
   const cases = [
     [Buffer.from('x'), 'application/json'],
-    [Buffer.from('no boundary here'), 'multipart/form-data; boundary=abc'],
-    [Buffer.from('--abc\r\nContent-Disposition: form-data; name="a"\r\n\r\nunterminated'), 'multipart/form-data; boundary=abc'],
+    [Buffer.from('no boundary here'), type],
+    [Buffer.from('--abc\r\nContent-Disposition: form-data; name="a"\r\n\r\nunterminated'), type],
   ];
-  for (const [body, type] of cases) {
-    assert.throws(() => parseMultipart(body, type), (error) => error.status === 400);
+  for (const [body, contentType] of cases) {
+    assert.throws(() => parseMultipart(body, contentType), (error) => error.status === 400);
   }
 });

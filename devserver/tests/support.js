@@ -32,11 +32,16 @@ export async function startTestServer() {
     return fetch(`${server.url}${path}`, { method, headers, body });
   }
 
+  // POST as a user: a FormData body goes as multipart, anything else as JSON.
+  function post(path, as, body) {
+    return call(path, { as, method: 'POST', ...(body instanceof FormData ? { form: body } : { json: body }) });
+  }
+
   async function reset() {
     await fetch(`${server.url}/__test__/reset`, { method: 'POST' });
   }
 
-  return { url: server.url, close: server.close, tokenFor, call, reset };
+  return { url: server.url, close: server.close, tokenFor, call, post, reset };
 }
 
 // A request with full control over headers (fetch will not send Origin or OPTIONS preflights as set).

@@ -18,7 +18,15 @@ function addFault(spec) {
 }
 
 test('a fault answers the next N matching requests, then the server answers normally', async () => {
-  assert.equal((await addFault({ path: '/api/settings', method: 'GET', count: 2, status: 502, body: '<html>bad gateway</html>', contentType: 'text/html' })).status, 201);
+  const added = await addFault({
+    path: '/api/settings',
+    method: 'GET',
+    count: 2,
+    status: 502,
+    body: '<html>bad gateway</html>',
+    contentType: 'text/html',
+  });
+  assert.equal(added.status, 201);
   for (let i = 0; i < 2; i += 1) {
     const res = await server.call('/api/settings');
     assert.equal(res.status, 502);
@@ -29,7 +37,8 @@ test('a fault answers the next N matching requests, then the server answers norm
 });
 
 test('faults can answer JSON or nothing, and leave other methods alone', async () => {
-  await addFault({ path: '/api/messages', method: 'POST', status: 422, body: { detail: [{ loc: ['body', 'title'], msg: 'x' }] } });
+  const detail = [{ loc: ['body', 'title'], msg: 'x' }];
+  await addFault({ path: '/api/messages', method: 'POST', status: 422, body: { detail } });
   await addFault({ path: '/api/me', status: 204 });
   const inbox = await server.call('/api/messages', { as: 'chenhao' });
   assert.equal(inbox.status, 200);
@@ -71,7 +80,13 @@ test('the request journal shows what a client sent', async () => {
 test('outside test mode the controls do not exist', async () => {
   const plain = await startServer({ port: 0 });
   try {
-    for (const [method, path] of [['POST', '/__test__/faults'], ['POST', '/__test__/reset'], ['POST', '/__test__/token'], ['GET', '/__test__/requests']]) {
+    const controls = [
+      ['POST', '/__test__/faults'],
+      ['POST', '/__test__/reset'],
+      ['POST', '/__test__/token'],
+      ['GET', '/__test__/requests'],
+    ];
+    for (const [method, path] of controls) {
       const res = await fetch(`${plain.url}${path}`, {
         method,
         headers: { 'Content-Type': 'application/json' },

@@ -46,7 +46,7 @@ test('unlock request → approval → watermarked download, recorded in the log'
   assert.equal(queue[0].id, request.id);
   assert.equal(queue[0].requester_username, 'sunjie');
   const review = (as) =>
-    server.call(`/api/unlock-requests/${request.id}/review`, { as, method: 'POST', json: { status: 'approve', reason: '' } });
+    server.post(`/api/unlock-requests/${request.id}/review`, as, { status: 'approve', reason: '' });
   assert.equal((await review('admin')).status, 200);
   assert.equal((await review('admin')).status, 409);
 
@@ -104,7 +104,7 @@ test('a rejected request carries the reason, and the member may ask again', asyn
     await server.call('/api/projects/7/unlock', { as: 'zhaoxin', method: 'POST', json: { reason: '看看' } })
   ).json();
   const reject = (reason) =>
-    server.call(`/api/unlock-requests/${id}/review`, { as: 'admin', method: 'POST', json: { status: 'reject', reason } });
+    server.post(`/api/unlock-requests/${id}/review`, 'admin', { status: 'reject', reason });
   assert.equal((await reject('  ')).status, 400);
   assert.equal((await reject('请说明用途')).status, 200);
 
@@ -114,7 +114,7 @@ test('a rejected request carries the reason, and the member may ask again', asyn
   assert.equal((await granulesOf(7, 'zhaoxin')).unlock_status, 'rejected');
   assert.ok(own.every((r) => r.requester_username === 'zhaoxin'));
 
-  const retry = await server.call('/api/projects/7/unlock', { as: 'zhaoxin', method: 'POST', json: { reason: '备赛参考调参表' } });
+  const retry = await server.post('/api/projects/7/unlock', 'zhaoxin', { reason: '备赛参考调参表' });
   assert.equal(retry.status, 201);
   assert.equal((await granulesOf(7, 'zhaoxin')).unlock_status, 'pending');
 });

@@ -135,7 +135,7 @@ test('claims need an active rule and one to six images', async () => {
     [{ rule_id: '99' }, [['files', PNG, 'a.png']], 404, '细则不存在'],
   ];
   for (const [fields, files, status, detail] of cases) {
-    const res = await server.call('/api/zongce/submissions', { as: 'sunjie', method: 'POST', form: form(fields, files) });
+    const res = await server.post('/api/zongce/submissions', 'sunjie', form(fields, files));
     assert.equal(res.status, status, detail);
     assert.equal((await res.json()).detail, detail);
   }

@@ -30,8 +30,8 @@ export function rankProjects(state, question, limit = 3) {
     .map((project) => ({ project, fields: fieldsOf(state, project) }));
   const rarity = new Map(
     distinct.map((term) => {
-      const holders = library.filter(({ fields }) => Object.values(fields).some((set) => set.has(term))).length;
-      return [term, Math.log(1 + library.length / (1 + holders))];
+      const holders = library.filter(({ fields }) => Object.values(fields).some((set) => set.has(term)));
+      return [term, Math.log(1 + library.length / (1 + holders.length))];
     }),
   );
   const hits = library

@@ -2,7 +2,7 @@
 import { HttpError } from './reply.js';
 import { invalid, issue } from './validation.js';
 
-export const MAX_BODY_BYTES = 64 * 1024 * 1024;
+const MAX_BODY_BYTES = 64 * 1024 * 1024;
 const TOO_LARGE = '上传内容过大（上限 64 MB）';
 
 export function readBody(req, limit = MAX_BODY_BYTES) {

@@ -6,7 +6,8 @@ function encodeExtValue(text) {
   return Array.from(Buffer.from(text, 'utf8'))
     .map((byte) => {
       const ch = String.fromCharCode(byte);
-      return /[A-Za-z0-9!#$&+\-.^_`|~]/.test(ch) ? ch : `%${byte.toString(16).toUpperCase().padStart(2, '0')}`;
+      if (/[A-Za-z0-9!#$&+\-.^_`|~]/.test(ch)) return ch;
+      return `%${byte.toString(16).toUpperCase().padStart(2, '0')}`;
     })
     .join('');
 }

@@ -24,11 +24,16 @@ export function isPreflight(req) {
   return req.method === 'OPTIONS' && req.headers['access-control-request-method'] !== undefined;
 }
 
-export function preflightHeaders(origin) {
+// A preflight from another origin is refused outright, so the browser never sends the request.
+export function preflightAnswer(origin) {
+  if (!isAllowedOrigin(origin)) return { status: 403, headers: { Vary: 'Origin' } };
   return {
-    ...corsHeaders(origin),
-    'Access-Control-Allow-Methods': ALLOWED_METHODS,
-    'Access-Control-Allow-Headers': ALLOWED_HEADERS,
-    'Access-Control-Max-Age': '600',
+    status: 204,
+    headers: {
+      ...corsHeaders(origin),
+      'Access-Control-Allow-Methods': ALLOWED_METHODS,
+      'Access-Control-Allow-Headers': ALLOWED_HEADERS,
+      'Access-Control-Max-Age': '600',
+    },
   };
 }

@@ -30,11 +30,13 @@ function usableInvite(state, code) {
 
 async function register(ctx) {
   const body = checkBody(await ctx.json(), {
-    username: { type: 'string', required: true, trim: true, nonEmpty: true, pattern: /^.{2,32}$/u },
+    username: { type: 'string', required: true, trim: true, nonEmpty: true },
     password: { type: 'string', required: true },
     student_id: { type: 'string', nullable: true, trim: true },
     invite_code: { type: 'string', required: true, trim: true, nonEmpty: true },
   });
+  const nameLength = Array.from(body.username).length;
+  if (nameLength < 2 || nameLength > 32) throw new HttpError(400, '用户名需为 2–32 个字符');
   if (body.password.length < MIN_PASSWORD_LENGTH) throw new HttpError(400, `密码至少 ${MIN_PASSWORD_LENGTH} 位`);
   const invite = usableInvite(ctx.state, body.invite_code);
   if (!invite) throw new HttpError(400, '邀请码无效或已过期');

@@ -30,7 +30,11 @@ function listProjects(ctx) {
   }
   if (status !== 'approved' && !user.is_admin) throw new HttpError(403, '仅管理员可查看待审核或已打回的作品');
   const page = queryInt(ctx.query, 'page', { fallback: 1, min: 1 });
-  const pageSize = queryInt(ctx.query, 'page_size', { fallback: DEFAULT_PAGE_SIZE, min: 1, max: MAX_PAGE_SIZE });
+  const pageSize = queryInt(ctx.query, 'page_size', {
+    fallback: DEFAULT_PAGE_SIZE,
+    min: 1,
+    max: MAX_PAGE_SIZE,
+  });
   const found = searchProjects(ctx.state, {
     status,
     q: (ctx.query.get('q') ?? '').trim(),

@@ -66,7 +66,8 @@ async function reviewRequest(ctx) {
   request.review_reason = status === 'approve' ? null : reason;
   request.reviewer_id = admin.id;
   request.reviewed_at = nowIso();
-  const title = ctx.state.projects.find((p) => p.id === request.project_id)?.title ?? `项目 #${request.project_id}`;
+  const project = ctx.state.projects.find((p) => p.id === request.project_id);
+  const title = project?.title ?? `项目 #${request.project_id}`;
   notify(
     ctx.state,
     request.user_id,

@@ -48,7 +48,10 @@ export function relatedProjects(state, project, limit = 4) {
     .filter((p) => p.id !== project.id && p.status === 'approved')
     .map((p) => ({ project: p, score: score(p) }))
     .filter((entry) => entry.score > 0)
-    .sort((a, b) => b.score - a.score || (b.project.year ?? 0) - (a.project.year ?? 0) || a.project.id - b.project.id)
+    .sort(
+      (a, b) =>
+        b.score - a.score || (b.project.year ?? 0) - (a.project.year ?? 0) || a.project.id - b.project.id,
+    )
     .slice(0, limit)
     .map((entry) => entry.project);
 }

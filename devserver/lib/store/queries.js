@@ -25,7 +25,9 @@ export function visibleProject(state, user, id) {
 }
 
 function latestRequest(state, user, project) {
-  return state.unlockRequests.filter((r) => r.project_id === project.id && r.user_id === user.id).sort(byNewest)[0];
+  return state.unlockRequests
+    .filter((r) => r.project_id === project.id && r.user_id === user.id)
+    .sort(byNewest)[0];
 }
 
 export function isUnlocked(state, user, project) {

@@ -3,7 +3,7 @@ import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 import { hashPassword } from '../auth/passwords.js';
 
-export const DEFAULT_FIXTURE = fileURLToPath(new URL('../../fixture/demo.json', import.meta.url));
+const DEFAULT_FIXTURE = fileURLToPath(new URL('../../fixture/demo.json', import.meta.url));
 
 export async function loadSeed(fixturePath = DEFAULT_FIXTURE) {
   const fixture = JSON.parse(await readFile(fixturePath, 'utf8'));

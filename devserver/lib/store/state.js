@@ -153,10 +153,9 @@ export function buildState({ fixture, passwordHashes }) {
     claims,
     messages,
   };
+  const collections = ['users', 'tags', 'projects', 'granules', 'unlockRequests', 'downloadLogs', 'rules'];
   state.nextIds = Object.fromEntries(
-    ['users', 'tags', 'projects', 'granules', 'unlockRequests', 'downloadLogs', 'rules', 'claims', 'messages'].map(
-      (name) => [name, nextIdAfter(state[name])],
-    ),
+    [...collections, 'claims', 'messages'].map((name) => [name, nextIdAfter(state[name])]),
   );
   state.nextIds.claimFiles = nextIdAfter(claims.flatMap((c) => c.files));
   return state;

@@ -13,8 +13,11 @@ function checkSpec(spec) {
     problems.push(issue('missing', ['body', 'path'], 'path 必须是以 / 开头的路径'));
   }
   const count = spec?.count ?? 1;
-  if (!Number.isInteger(count) || count < 1) problems.push(issue('int_type', ['body', 'count'], 'count 应为正整数', count));
-  if (spec?.status !== undefined && !(Number.isInteger(spec.status) && spec.status >= 100 && spec.status <= 599)) {
+  if (!Number.isInteger(count) || count < 1) {
+    problems.push(issue('int_type', ['body', 'count'], 'count 应为正整数', count));
+  }
+  const status = spec?.status;
+  if (status !== undefined && !(Number.isInteger(status) && status >= 100 && status <= 599)) {
     problems.push(issue('int_type', ['body', 'status'], 'status 应为 HTTP 状态码', spec.status));
   }
   if (spec?.delayMs !== undefined && !(Number.isInteger(spec.delayMs) && spec.delayMs >= 0)) {
@@ -63,15 +66,17 @@ export function createFaults() {
   };
 }
 
+const JSON_TYPE = 'application/json; charset=utf-8';
+
 function faultBody(fault) {
   if (fault.status === 204 || fault.status === 304) return { body: null, type: null };
   if (fault.body === undefined) {
-    return { body: Buffer.from(JSON.stringify({ detail: '注入的故障' })), type: 'application/json; charset=utf-8' };
+    return { body: Buffer.from(JSON.stringify({ detail: '注入的故障' })), type: JSON_TYPE };
   }
   if (typeof fault.body === 'string') {
     return { body: Buffer.from(fault.body, 'utf8'), type: fault.contentType ?? 'text/plain; charset=utf-8' };
   }
-  return { body: Buffer.from(JSON.stringify(fault.body)), type: fault.contentType ?? 'application/json; charset=utf-8' };
+  return { body: Buffer.from(JSON.stringify(fault.body)), type: fault.contentType ?? JSON_TYPE };
 }
 
 // Answers the reply to send, null to go on with normal handling, or 'dropped'.
