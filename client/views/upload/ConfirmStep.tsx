@@ -23,7 +23,7 @@ export function ConfirmStep({
 }) {
   return (
     <>
-      <div class="field">
+      <div class="tag-field">
         <span class="field-label">{`标签（点击推荐或回车自填，最多 ${MAX_TAGS} 个）`}</span>
         <TagEditor
           tags={tags}
