@@ -1,7 +1,8 @@
 import type { ComponentProps, FunctionComponent } from 'preact';
-import type { ClubSettings, Project, User } from '../../core/records';
+import type { ClubSettings, User } from '../../core/records';
 import { ProjectDetailView } from '../detail/ProjectDetailView';
 import { LibraryView } from '../library/LibraryView';
+import { UploadWizard } from '../upload/UploadWizard';
 import { NotYetAvailable } from './NotYetAvailable';
 
 /**
@@ -13,11 +14,8 @@ export { LibraryView };
 export type LibraryViewProps = ComponentProps<typeof LibraryView>;
 export { ProjectDetailView };
 export type ProjectDetailViewProps = ComponentProps<typeof ProjectDetailView>;
-
-export interface UploadWizardProps {
-  onDone: (project: Project) => void;
-  onCancel: () => void;
-}
+export { UploadWizard };
+export type UploadWizardProps = ComponentProps<typeof UploadWizard>;
 
 export interface AiAssistantViewProps {
   onOpenProject: (id: number) => void;
@@ -34,7 +32,6 @@ export interface ProfileViewProps {
   onOpenProject: (id: number) => void;
 }
 
-export const UploadWizard: FunctionComponent<UploadWizardProps> = NotYetAvailable;
 export const AiAssistantView: FunctionComponent<AiAssistantViewProps> = NotYetAvailable;
 export const EvaluationView: FunctionComponent<EvaluationViewProps> = NotYetAvailable;
 export const ProfileView: FunctionComponent<ProfileViewProps> = NotYetAvailable;
