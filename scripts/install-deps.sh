@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-apps imagemagick librsvg2-bin
   webkit2gtk-driver chromium
   dbus dbus-x11 gnome-keyring
+  fonts-noto-cjk fonts-noto-color-emoji
 )
 missing=()
 for p in "${packages[@]}"; do
