@@ -31,6 +31,66 @@ export async function tokenFor(username: string, password: string): Promise<stri
   return answer.token;
 }
 
+export interface DemoAccount {
+  username: string;
+  password: string;
+}
+
+export const ADMIN: DemoAccount = { username: 'admin', password: 'Admin#2026' };
+export const MEMBER: DemoAccount = { username: 'sunjie', password: 'Member#2026' };
+
+export const tokenOf = (account: DemoAccount) => tokenFor(account.username, account.password);
+
+/** One request as the club-server double's journal recorded it. */
+export interface RecordedRequest {
+  method: string;
+  url: string;
+  headers: Record<string, string>;
+  status: number;
+  body: {
+    size: number;
+    text: string | null;
+    parts:
+      | { name: string; filename: string | null; size: number; value: string | null }[]
+      | null;
+  };
+}
+
+/** What the page sent to one path (query left out), oldest first, without the browser's preflights. */
+export async function requestsTo(path: string): Promise<RecordedRequest[]> {
+  const recorded = await serverCall<RecordedRequest[]>(
+    `/__test__/requests?path=${encodeURIComponent(path)}`,
+  );
+  return recorded.filter((request) => request.method !== 'OPTIONS');
+}
+
+/** The next matching request(s) get the given answer instead of the normal one. */
+export const injectFault = (fault: { path: string; method?: string; status?: number; count?: number }) =>
+  serverCall('/__test__/faults', { json: fault });
+
+/** Signs in through the login card and waits for the home frame. */
+export async function signIn(page: Page, account: DemoAccount, { remember = true } = {}) {
+  await page.goto('/');
+  await page.getByLabel('用户名').fill(account.username);
+  await page.getByLabel('密码').fill(account.password);
+  await page.getByRole('checkbox', { name: '记住登录态' }).setChecked(remember);
+  await page.getByRole('button', { name: '登 录' }).click();
+  await expect(homeTabs(page)).toBeVisible();
+}
+
+/** The home frame's tab list; its presence means somebody is signed in. */
+export const homeTabs = (page: Page) => page.getByRole('tablist', { name: '主导航' });
+
+/** The login card's submit button; its presence means nobody is signed in. */
+export const loginButton = (page: Page) => page.getByRole('button', { name: '登 录' });
+
+/** Finds a work in the library by its title and opens its detail. */
+export async function openWork(page: Page, title: string) {
+  await page.getByRole('textbox', { name: '全局关键词搜索' }).fill(title);
+  await page.getByRole('button', { name: title, exact: true }).click();
+  await expect(page.getByRole('button', { name: '← 返回作品库' })).toBeVisible();
+}
+
 /** Points the interface at the test server once; later reloads keep whatever the page stored. */
 async function pointAtServer(page: Page) {
   await page.addInitScript((url) => {
