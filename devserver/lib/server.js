@@ -12,6 +12,10 @@ export async function startServer({ port = 8000, host = '127.0.0.1', fixture, te
       res.destroy();
     });
   });
+  // Idle connections stay open well past the clients' own reuse limit: a client that reuses a
+  // connection just as the server closes it sees a reset, most often on a long upload.
+  server.keepAliveTimeout = 65_000;
+  server.headersTimeout = 66_000;
   await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, resolve);
