@@ -36,7 +36,7 @@ export function createApp(seed, { testMode = false } = {}) {
     };
   }
 
-  // Answers {reply} or {dropped: true}; failures of handlers become error answers here.
+  // Answers {reply} or {dropped: true}; unknown paths and failed handlers throw to the caller.
   async function route(req, url, ctx) {
     const testPath = testMode && url.pathname.startsWith(TEST_PREFIX);
     if (testMode && !testPath) {
