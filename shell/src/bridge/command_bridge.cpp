@@ -1,0 +1,63 @@
+#include "bridge/command_bridge.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "bridge/internal_origin.h"
+
+namespace gearloom {
+namespace {
+
+// Compares without stopping at the first difference, so timing says nothing about the token.
+bool sameToken(std::string_view presented, std::string_view expected) {
+  if (presented.size() != expected.size() || expected.empty()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    difference |= static_cast<unsigned char>(presented[i] ^ expected[i]);
+  }
+  return difference == 0;
+}
+
+Reply replyOnce(Reply reply) {
+  auto pending = std::make_shared<std::optional<Reply>>(std::move(reply));
+  return [pending](CommandResult result) {
+    if (!pending->has_value()) return;
+    Reply deliver = std::move(**pending);
+    pending->reset();
+    deliver(std::move(result));
+  };
+}
+
+}  // namespace
+
+Failure notAllowed(std::string_view command) {
+  return Failure{"command " + std::string(command) + " is not allowed"};
+}
+
+CommandBridge::CommandBridge(std::string token) : token_(std::move(token)) {}
+
+void CommandBridge::answer(std::span<const CommandGrant> grants, const Caller& caller,
+                           CommandCall call, Reply reply) const {
+  Reply answerCall = replyOnce(std::move(reply));
+  if (!sameToken(caller.token, token_)) return answerCall(notAllowed(call.name));
+
+  const Command* command = commands_.find(call.name);
+  if (!command) return answerCall(Failure{"command " + call.name + " not found"});
+
+  std::optional<Scope> scope;
+  if (command->kind == CommandKind::Service) {
+    const CommandGrant* grant =
+        isPackagedPage(caller.pageUri) ? findGrant(grants, call.name, caller.windowLabel) : nullptr;
+    if (!grant) return answerCall(notAllowed(call.name));
+    scope = grant->scope;
+  }
+
+  try {
+    command->handler(call, scope, answerCall);
+  } catch (const std::exception& error) {
+    answerCall(Failure{"command " + call.name + " failed: " + error.what()});
+  }
+}
+
+}  // namespace gearloom

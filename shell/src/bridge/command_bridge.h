@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "bridge/command.h"
+#include "bridge/command_grant.h"
+
+namespace gearloom {
+
+// Who made a call, as far as the host can tell: a script message does not say which frame sent
+// it, so the presented token and the web view's current address stand in for the frame.
+struct Caller {
+  std::string_view windowLabel;
+  std::string_view pageUri;
+  std::string_view token;
+};
+
+// The shell's side of the page bridge: finds the command, checks the caller against the
+// per-process token and the window's grants, and runs the command.
+class CommandBridge {
+ public:
+  explicit CommandBridge(std::string token);
+
+  CommandRegistry& commands() { return commands_; }
+  const CommandRegistry& commands() const { return commands_; }
+  std::string_view token() const { return token_; }
+
+  // Replies exactly once, also when the command throws.
+  void answer(std::span<const CommandGrant> grants, const Caller& caller, CommandCall call,
+              Reply reply) const;
+
+ private:
+  std::string token_;
+  CommandRegistry commands_;
+};
+
+Failure notAllowed(std::string_view command);
+
+}  // namespace gearloom

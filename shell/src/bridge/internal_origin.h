@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+namespace gearloom {
+
+// The shell serves the interface from its own origin. The host is pinned because the page's
+// persistent storage is keyed by origin.
+inline constexpr std::string_view kInternalScheme = "gearloom";
+inline constexpr std::string_view kInternalHost = "localhost";
+inline constexpr std::string_view kInternalOrigin = "gearloom://localhost";
+inline constexpr std::string_view kEntryDocumentUrl = "gearloom://localhost/index.html";
+// Raw-byte commands arrive as POST requests below this path of the internal origin.
+inline constexpr std::string_view kRawCommandPath = "/__ipc/";
+
+// True for an address of the internal origin, i.e. a page served from the packaged files.
+inline bool isPackagedPage(std::string_view uri) {
+  return uri.starts_with(kInternalOrigin) && uri.substr(kInternalOrigin.size()).starts_with('/');
+}
+
+}  // namespace gearloom
+
+namespace gearloom {
+
+// A raw-byte command must come from a page of the internal origin. Custom-scheme requests get no
+// CORS preflight, so the handler checks this itself: Origin when present, Referer otherwise.
+inline bool comesFromInternalOrigin(const char* origin, const char* referer) {
+  if (origin) return std::string_view(origin) == kInternalOrigin;
+  return referer && isPackagedPage(referer);
+}
+
+}  // namespace gearloom

@@ -1,0 +1,56 @@
+#include "config/shell_config.h"
+
+#include "assets/asset_server.h"
+#include "bridge/internal_origin.h"
+#include "services/service_module.h"
+
+namespace gearloom {
+namespace {
+
+constexpr std::string_view kEntryDocumentPath = "/index.html";
+
+WindowSettings mainWindow() {
+  return WindowSettings{
+      .label = std::string(kMainWindowLabel),
+      .title = "Gearloom",
+      .url = std::string(kEntryDocumentUrl),
+      .width = 1100,
+      .height = 850,
+      .minWidth = 900,
+      .minHeight = 700,
+      .centered = true,
+      .resizable = true,
+  };
+}
+
+std::vector<CommandGrant> mainWindowGrants() {
+  std::vector<CommandGrant> grants;
+  for (const ServiceModule* service : serviceModules()) {
+    for (const GrantRule& rule : service->grants) {
+      std::optional<Scope> scope;
+      if (!rule.scope.empty()) scope = Scope{{rule.scope.begin(), rule.scope.end()}};
+      grants.push_back({std::string(rule.command), std::string(kMainWindowLabel), scope});
+    }
+  }
+  return grants;
+}
+
+}  // namespace
+
+Result<ShellConfig> buildShellConfig(AssetTable assets) {
+  if (!findAsset(assets, kEntryDocumentPath)) {
+    return Failure{"the packaged interface has no " + std::string(kEntryDocumentPath)};
+  }
+  return ShellConfig{
+      .productName = "Gearloom",
+      .version = "0.3.0",
+      .identifier = "com.gearloom.windows",
+      .windows = {mainWindow()},
+      .contentSecurityPolicy = std::nullopt,
+      .windowIcon = drawWindowIcon(),
+      .grants = mainWindowGrants(),
+      .assets = assets,
+  };
+}
+
+}  // namespace gearloom

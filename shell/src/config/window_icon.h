@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace gearloom {
+
+// The window's icon: 16 × 16 pixels, 32-bit RGBA, rows top to bottom (1024 bytes).
+struct WindowIcon {
+  static constexpr int kSize = 16;
+  std::array<std::uint8_t, kSize * kSize * 4> rgba;
+};
+
+// Draws the product's gear in its brand blue with a white hub.
+WindowIcon drawWindowIcon();
+
+}  // namespace gearloom

@@ -1,0 +1,62 @@
+#include <string>
+
+#include "host/gtk/gtk_host.h"
+
+namespace gearloom {
+
+Status GtkHost::openWithDefaultHandler(std::string_view url) {
+  const std::string address(url);
+  GObjectPtr<GdkAppLaunchContext> launch;
+  if (parent_) {
+    launch.reset(gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(parent_))));
+  }
+  g_autoptr(GError) error = nullptr;
+  if (!g_app_info_launch_default_for_uri(address.c_str(), G_APP_LAUNCH_CONTEXT(launch.get()),
+                                         &error)) {
+    return Failure{"failed to open " + address + ": " + error->message};
+  }
+  return Done{};
+}
+
+void GtkHost::askSavePath(std::string_view suggestedName,
+                          std::function<void(std::optional<std::string>)> done) {
+  GObjectPtr<GtkFileChooserNative> chooser(gtk_file_chooser_native_new(
+      "Save File", parent_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel"));
+  GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser.get());
+  gtk_file_chooser_set_do_overwrite_confirmation(fileChooser, TRUE);
+  if (!suggestedName.empty()) {
+    gtk_file_chooser_set_current_name(fileChooser, std::string(suggestedName).c_str());
+  }
+  GtkNativeDialog* dialog = GTK_NATIVE_DIALOG(chooser.get());
+  gtk_native_dialog_set_modal(dialog, TRUE);
+  g_signal_connect(dialog, "response", G_CALLBACK(&GtkHost::onSaveResponse), this);
+  pendingSaves_.emplace(dialog, PendingSave{std::move(chooser), std::move(done)});
+  gtk_native_dialog_show(dialog);
+}
+
+void GtkHost::onSaveResponse(GtkNativeDialog* dialog, gint response, gpointer self) {
+  auto& pendingSaves = static_cast<GtkHost*>(self)->pendingSaves_;
+  const auto found = pendingSaves.find(dialog);
+  if (found == pendingSaves.end()) return;
+  PendingSave pending = std::move(found->second);
+  pendingSaves.erase(found);
+
+  std::optional<std::string> chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    g_autofree char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+    if (path) chosen = path;
+  }
+  pending.done(std::move(chosen));
+}
+
+void GtkHost::showMessage(std::string_view text) {
+  GtkWidget* box = gtk_message_dialog_new(parent_, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
+                                          GTK_BUTTONS_OK, "%s", std::string(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), productName_.c_str());
+  gtk_window_set_modal(GTK_WINDOW(box), TRUE);
+  g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  // Shown, never run: the page's alert must not wait for the box to be closed.
+  gtk_widget_show(box);
+}
+
+}  // namespace gearloom

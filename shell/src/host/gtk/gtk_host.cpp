@@ -1,0 +1,65 @@
+#include "host/gtk/gtk_host.h"
+
+#include <memory>
+#include <vector>
+
+#include "config/shell_config.h"
+#include "desktop_shell.h"
+#include "fatal.h"
+#include "host/gtk/automation.h"
+#include "host/gtk/internal_origin.h"
+#include "host/gtk/main_window.h"
+#include "host/gtk/random_token.h"
+#include "host/gtk/web_context.h"
+
+namespace gearloom {
+
+std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options) {
+  return std::make_unique<GtkHost>(options);
+}
+
+GtkHost::GtkHost(const LaunchOptions& options) : options_(options) {}
+
+GtkHost::~GtkHost() {
+  setParent(nullptr);
+}
+
+std::string GtkHost::newBridgeToken() {
+  return randomHexToken();
+}
+
+void GtkHost::setParent(GtkWidget* window) {
+  if (parent_)
+    g_object_remove_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
+  parent_ = window ? GTK_WINDOW(window) : nullptr;
+  if (parent_) g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
+}
+
+void GtkHost::run(const DesktopShell& shell, const ShellConfig& config) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    fatalError("failed to run the application: cannot open the display");
+  }
+  productName_ = config.productName;
+
+  InternalOrigin origin(shell.bridge(), config);
+  const auto context = createWebContext(config.identifier);
+  origin.registerWith(context.get());
+  std::optional<AutomationHook> automation;
+  if (options_.automation) automation.emplace(context.get(), config);
+
+  std::vector<std::unique_ptr<MainWindow>> windows;
+  for (const WindowSettings& settings : config.windows) {
+    auto window =
+        std::make_unique<MainWindow>(context.get(), shell, config, settings, options_.automation);
+    // Closing the window ends the event loop and with it the process.
+    g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    windows.push_back(std::move(window));
+  }
+  if (windows.empty()) fatalError("failed to set up the main window: the configuration has none");
+  setParent(windows.front()->window());
+  if (automation) automation->drive(windows.front()->view(), windows.front()->window());
+
+  gtk_main();
+}
+
+}  // namespace gearloom

@@ -1,0 +1,70 @@
+#include "host/gtk/main_window.h"
+
+#include <string>
+
+#include "bridge/internal_origin.h"
+#include "host/gtk/gobject_ptr.h"
+#include "host/gtk/view_identity.h"
+
+namespace gearloom {
+namespace {
+
+GObjectPtr<GdkPixbuf> iconPixbuf(const WindowIcon& icon) {
+  g_autoptr(GBytes) pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  return GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                         WindowIcon::kSize, WindowIcon::kSize,
+                                                         WindowIcon::kSize * 4));
+}
+
+// The page scripts run in the top frame of packaged pages only, before the page's own script.
+GObjectPtr<WebKitUserContentManager> contentManagerWith(const DesktopShell& shell) {
+  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+  const std::string packagedPages = std::string(kInternalOrigin) + "/*";
+  const char* const allowList[] = {packagedPages.c_str(), nullptr};
+  for (const std::string& source : shell.pageScripts()) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
+    webkit_user_content_manager_add_script(manager.get(), script);
+    webkit_user_script_unref(script);
+  }
+  return manager;
+}
+
+void applySettings(GtkWindow* window, const WindowSettings& settings, const WindowIcon& icon) {
+  // Set once: the page's document title never reaches the window (notify::title stays unconnected).
+  gtk_window_set_title(window, settings.title.c_str());
+  gtk_window_set_default_size(window, settings.width, settings.height);
+  GdkGeometry limits{};
+  limits.min_width = settings.minWidth;
+  limits.min_height = settings.minHeight;
+  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  gtk_window_set_resizable(window, settings.resizable);
+  if (settings.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_icon(window, iconPixbuf(icon).get());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
+                       const ShellConfig& config, const WindowSettings& settings,
+                       bool controlledByAutomation)
+    : messages_(shell.bridge(), config.grants), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+  applySettings(GTK_WINDOW(window_), settings, config.windowIcon);
+
+  const auto contentManager = contentManagerWith(shell);
+  view_ =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,                          //
+                                   "web-context", context,                        //
+                                   "user-content-manager", contentManager.get(),  //
+                                   "is-controlled-by-automation", controlledByAutomation, nullptr));
+  setWindowLabel(view_, settings.label);
+  messages_.attach(contentManager.get(), view_);
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  webkit_web_view_load_uri(view_, settings.url.c_str());
+  gtk_widget_show_all(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+}
+
+}  // namespace gearloom

@@ -1,0 +1,84 @@
+#include "host/gtk/script_message_bridge.h"
+
+#include <memory>
+#include <string>
+
+#include "host/gtk/gobject_ptr.h"
+#include "host/gtk/view_identity.h"
+
+namespace gearloom {
+namespace {
+
+constexpr char kHandlerName[] = "gearloom";
+
+struct ReplyUnref {
+  void operator()(WebKitScriptMessageReply* reply) const {
+    webkit_script_message_reply_unref(reply);
+  }
+};
+
+void sendReply(WebKitScriptMessageReply* reply, JSCContext* context, const CommandResult& result) {
+  if (!result) {
+    webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+    return;
+  }
+  const std::string json = result->dump(-1, ' ', false, Json::error_handler_t::replace);
+  GObjectPtr<JSCValue> value(jsc_value_new_string(context, json.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
+}
+
+}  // namespace
+
+ScriptMessageBridge::ScriptMessageBridge(const CommandBridge& bridge,
+                                         std::span<const CommandGrant> grants)
+    : bridge_(bridge), grants_(grants) {}
+
+void ScriptMessageBridge::attach(WebKitUserContentManager* manager, WebKitWebView* view) {
+  view_ = view;
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName,
+                                                                         nullptr);
+  g_signal_connect(manager, "script-message-with-reply-received::gearloom",
+                   G_CALLBACK(&ScriptMessageBridge::onMessage), this);
+}
+
+gboolean ScriptMessageBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
+                                        WebKitScriptMessageReply* reply, gpointer self) {
+  static_cast<ScriptMessageBridge*>(self)->answer(value, reply);
+  return TRUE;
+}
+
+void ScriptMessageBridge::answer(JSCValue* value, WebKitScriptMessageReply* reply) {
+  // Messages are the JSON text of {token, command, args}; anything else is refused.
+  Json message;
+  if (jsc_value_is_string(value)) {
+    g_autofree char* text = jsc_value_to_string(value);
+    message = Json::parse(text, nullptr, false);
+  }
+  const auto field = [&message](const char* key) -> const Json* {
+    if (!message.is_object()) return nullptr;
+    const auto found = message.find(key);
+    return found == message.end() ? nullptr : &*found;
+  };
+  const Json* token = field("token");
+  const Json* command = field("command");
+  const Json* args = field("args");
+  if (!command || !command->is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "malformed command call");
+    return;
+  }
+
+  CommandCall call{.name = command->get<std::string>()};
+  if (args && !args->is_null()) call.args = *args;
+  const std::string presentedToken = token && token->is_string() ? token->get<std::string>() : "";
+  const Caller caller{windowLabelOf(view_), currentUri(view_), presentedToken};
+
+  std::shared_ptr<WebKitScriptMessageReply> pendingReply(webkit_script_message_reply_ref(reply),
+                                                         ReplyUnref());
+  std::shared_ptr<JSCContext> context(retain(jsc_value_get_context(value)).release(),
+                                      GObjectUnref());
+  bridge_.answer(grants_, caller, std::move(call), [pendingReply, context](CommandResult result) {
+    sendReply(pendingReply.get(), context.get(), result);
+  });
+}
+
+}  // namespace gearloom

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <span>
+
+#include "bridge/command_bridge.h"
+
+namespace gearloom {
+
+// Answers `invoke` calls that the page posts to the script-message handler `gearloom`.
+class ScriptMessageBridge {
+ public:
+  ScriptMessageBridge(const CommandBridge& bridge, std::span<const CommandGrant> grants);
+  ScriptMessageBridge(const ScriptMessageBridge&) = delete;
+  ScriptMessageBridge& operator=(const ScriptMessageBridge&) = delete;
+
+  // Registers the handler on the view's content manager; `view` identifies every caller.
+  void attach(WebKitUserContentManager* manager, WebKitWebView* view);
+
+ private:
+  static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* value,
+                            WebKitScriptMessageReply* reply, gpointer self);
+  void answer(JSCValue* value, WebKitScriptMessageReply* reply);
+
+  const CommandBridge& bridge_;
+  std::span<const CommandGrant> grants_;
+  WebKitWebView* view_ = nullptr;
+};
+
+}  // namespace gearloom

@@ -1,0 +1,20 @@
+#include "run_shell.h"
+
+#include "config/config_thread.h"
+#include "desktop_shell.h"
+#include "host/platform_host.h"
+#include "program_commands.h"
+#include "services/service_module.h"
+
+namespace gearloom {
+
+void runShell(const LaunchOptions& options) {
+  const auto host = createPlatformHost(options);
+  DesktopShell shell(host->newBridgeToken());
+  for (const ServiceModule* service : serviceModules()) service->registerWith(shell, *host);
+  registerProgramCommands(shell);
+  const ShellConfig config = buildConfigOrExit(EmbeddedAssets);
+  host->run(shell, config);
+}
+
+}  // namespace gearloom

@@ -1,0 +1,51 @@
+#include "services/dialogs.h"
+
+#include "bridge/arguments.h"
+#include "desktop_shell.h"
+#include "page_scripts.h"
+#include "services/native_desktop.h"
+
+namespace gearloom {
+namespace {
+
+constexpr std::string_view kSave = "dialog.save";
+constexpr std::string_view kMessage = "dialog.message";
+constexpr GrantRule kGrants[] = {{kSave, {}}, {kMessage, {}}};
+
+// The suggested name from `options.defaultPath`; the dialog fills in a bare file name.
+Result<std::string> suggestedName(const CommandCall& call) {
+  const auto found = call.args.find("options");
+  if (found == call.args.end() || found->is_null()) return std::string();
+  if (!found->is_object()) return invalidArgument(call, "options", "expected an object");
+  const auto path = found->find("defaultPath");
+  if (path == found->end() || path->is_null()) return std::string();
+  if (!path->is_string()) return invalidArgument(call, "options.defaultPath", "expected a string");
+  const auto text = path->get<std::string>();
+  return text.substr(text.find_last_of('/') + 1);
+}
+
+void registerDialogs(DesktopShell& shell, NativeDesktop& desktop) {
+  auto& commands = shell.bridge().commands();
+  commands.add(std::string(kSave), CommandKind::Service,
+               [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+                 const auto name = suggestedName(call);
+                 if (!name) return reply(name.failure());
+                 desktop.askSavePath(*name, [reply](std::optional<std::string> chosen) {
+                   reply(chosen ? Json(*chosen) : Json(nullptr));
+                 });
+               });
+  commands.add(std::string(kMessage), CommandKind::Service,
+               [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+                 const auto message = requireString(call, "message");
+                 if (!message) return reply(message.failure());
+                 desktop.showMessage(*message);
+                 reply(Json(nullptr));
+               });
+  shell.addPageScript(page_scripts::kAlert);
+}
+
+}  // namespace
+
+const ServiceModule kDialogService{"dialogs", kGrants, registerDialogs};
+
+}  // namespace gearloom

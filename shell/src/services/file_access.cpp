@@ -1,0 +1,42 @@
+#include "services/file_access.h"
+
+#include "bridge/arguments.h"
+#include "desktop_shell.h"
+#include "services/file_write.h"
+
+namespace gearloom {
+namespace {
+
+constexpr std::string_view kWriteFile = "fs.write_file";
+constexpr std::string_view kEveryPath[] = {"**"};
+constexpr GrantRule kGrants[] = {{kWriteFile, kEveryPath}};
+
+CommandResult writeRequestedFile(const CommandCall& call, const std::optional<Scope>& scope) {
+  const auto encodedPath = requireHeader(call, "path");
+  if (!encodedPath) return encodedPath.failure();
+  const auto path = percentDecode(*encodedPath);
+  if (!path) return invalidArgument(call, "path", path.error());
+  // A NUL would silently cut the path short at the system call.
+  if (path->find('\0') != std::string::npos) {
+    return invalidArgument(call, "path", "contains a NUL character");
+  }
+  if (!scope || !scope->allows(*path)) {
+    return Failure{"the path " + *path + " is not allowed by the file access scope"};
+  }
+  const WriteOptions options = parseWriteOptions(optionalHeader(call, "options"));
+  const Status written = writeFile(*path, call.body, options);
+  if (!written) return written.failure();
+  return Json(nullptr);
+}
+
+void registerFileAccess(DesktopShell& shell, NativeDesktop&) {
+  shell.bridge().commands().add(std::string(kWriteFile), CommandKind::Service,
+                                [](const CommandCall& call, const std::optional<Scope>& scope,
+                                   Reply reply) { reply(writeRequestedFile(call, scope)); });
+}
+
+}  // namespace
+
+const ServiceModule kFileAccessService{"file access", kGrants, registerFileAccess};
+
+}  // namespace gearloom

@@ -1,0 +1,17 @@
+#include "services/dialogs.h"
+#include "services/file_access.h"
+#include "services/service_module.h"
+#include "services/url_opener.h"
+
+namespace gearloom {
+
+std::span<const ServiceModule* const> serviceModules() {
+  static const ServiceModule* const modules[] = {
+      &kUrlOpenerService,
+      &kDialogService,
+      &kFileAccessService,
+  };
+  return modules;
+}
+
+}  // namespace gearloom

@@ -1,0 +1,127 @@
+#include "services/file_write.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace gearloom {
+namespace {
+
+using testing::bytesOf;
+using testing::readAll;
+
+// Percent-encodes every byte outside the unreserved set, as encodeURIComponent does.
+std::string encodeComponent(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) ||
+        std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos) {
+      encoded.push_back(static_cast<char>(c));
+    } else {
+      encoded += {'%', kDigits[c >> 4], kDigits[c & 15]};
+    }
+  }
+  return encoded;
+}
+
+class FileWriteTest : public ::testing::Test {
+ protected:
+  testing::TemporaryFolder folder;
+  testing::RegisteredShell registered;
+
+  std::optional<CommandResult> write(const std::string& path, std::string_view content,
+                                     std::optional<std::string> options = std::nullopt) {
+    CommandCall call{.name = "fs.write_file", .body = bytesOf(content)};
+    call.headers.emplace("path", encodeComponent(path));
+    if (options) call.headers.emplace("options", *options);
+    return registered.call(std::move(call));
+  }
+};
+
+TEST_F(FileWriteTest, CreatesAFileWithExactlyTheBody) {
+  const auto target = folder.path() / "report.bin";
+  const std::string content("\x00\x01\xff binary\r\n", 12);
+  const auto answer = write(target, content);
+  ASSERT_TRUE(answer && answer->ok()) << answer->error();
+  EXPECT_EQ(**answer, Json(nullptr));
+  EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(FileWriteTest, ReplacesTheWholeContentOfALongerFile) {
+  const auto target = folder.path() / "existing.txt";
+  ASSERT_TRUE(write(target, "a much longer old content")->ok());
+  ASSERT_TRUE(write(target, "new")->ok());
+  EXPECT_EQ(readAll(target), "new");
+}
+
+TEST_F(FileWriteTest, APathWithSpacesAndChineseCharactersArrivesIntact) {
+  const auto subfolder = folder.path() / "下载 文件";
+  std::filesystem::create_directory(subfolder);
+  const auto target = subfolder / "作品 说明（终版）.pdf";
+  ASSERT_TRUE(write(target, "%PDF")->ok());
+  EXPECT_EQ(readAll(target), "%PDF");
+}
+
+TEST_F(FileWriteTest, InvalidOptionsFallBackToTheDefaults) {
+  const auto target = folder.path() / "defaults.txt";
+  ASSERT_TRUE(write(target, "0123456789")->ok());
+  for (const char* options : {"", "{", "not json", "[true]", "5", "{\"append\":\"yes\"}"}) {
+    ASSERT_TRUE(write(target, options, options)->ok()) << options;
+    EXPECT_EQ(readAll(target), options) << options;
+  }
+}
+
+TEST_F(FileWriteTest, AFileThatCannotBeOpenedFailsNamingThePath) {
+  for (const auto& target : {folder.path() / "missing folder" / "x.txt", folder.path()}) {
+    const auto answer = write(target, "x");
+    ASSERT_TRUE(answer && !answer->ok()) << target;
+    EXPECT_NE(answer->error().find(target.string()), std::string::npos) << answer->error();
+  }
+}
+
+TEST_F(FileWriteTest, RefusesPathsThatDoNotDecodeWhole) {
+  for (const char* encoded : {"%2Ftmp%2Fx%00.txt", "%2Ftmp%2Fbad%zz", "%2Ftmp%2Fcut%2"}) {
+    CommandCall call{.name = "fs.write_file", .body = bytesOf("x")};
+    call.headers.emplace("path", encoded);
+    const auto answer = registered.call(std::move(call));
+    ASSERT_TRUE(answer && !answer->ok()) << encoded;
+    EXPECT_NE(answer->error().find("`path`"), std::string::npos) << answer->error();
+  }
+  const auto missing = registered.call(CommandCall{.name = "fs.write_file"});
+  EXPECT_NE(missing->error().find("`path` for command `fs.write_file`"), std::string::npos);
+}
+
+TEST(WriteOptionsTest, ReadsKnownFlagsAndKeepsDefaultsForTheRest) {
+  const WriteOptions defaults;
+  EXPECT_EQ(parseWriteOptions(std::nullopt), defaults);
+  EXPECT_EQ(parseWriteOptions("{\"append\":true}"), (WriteOptions{.append = true}));
+  EXPECT_EQ(parseWriteOptions("{\"create\":false,\"truncate\":false}"),
+            (WriteOptions{.create = false, .truncate = false}));
+  EXPECT_EQ(parseWriteOptions("{\"create\":1}"), defaults);
+}
+
+TEST(WriteOptionsTest, OptionsChangeHowTheFileIsOpened) {
+  testing::TemporaryFolder folder;
+  const std::string target = folder.path() / "options.txt";
+  const auto bytes = bytesOf("ab");
+
+  EXPECT_FALSE(writeFile(target, bytes, {.create = false}).ok());
+  ASSERT_TRUE(writeFile(target, bytes, {}).ok());
+  ASSERT_TRUE(writeFile(target, bytes, {.append = true}).ok());
+  EXPECT_EQ(readAll(target), "abab");
+  ASSERT_TRUE(writeFile(target, bytesOf("X"), {.truncate = false}).ok());
+  EXPECT_EQ(readAll(target), "Xbab");
+  EXPECT_FALSE(writeFile(target, bytes, {.createNew = true}).ok());
+}
+
+TEST(PercentDecodeTest, DecodesComponents) {
+  EXPECT_EQ(percentDecode("a%20b+c").value(), "a b+c");
+  EXPECT_EQ(percentDecode("%E4%B8%AD%e6%96%87").value(), "中文");
+  EXPECT_EQ(percentDecode("%2Fhome%2Fuser").value(), "/home/user");
+  for (const char* broken : {"%", "%4", "%G0", "abc%"})
+    EXPECT_FALSE(percentDecode(broken).ok()) << broken;
+}
+
+}  // namespace
+}  // namespace gearloom

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace gearloom {
+namespace {
+
+CommandCall openUrl(const Json& args) {
+  return CommandCall{.name = "opener.open_url", .args = args};
+}
+
+TEST(UrlOpenerTest, OpensAddressesInScopeWithTheSystemHandler) {
+  testing::RegisteredShell registered;
+  for (const char* url : {"mailto:feedback@gearloom.club", "https://example.com/privacy",
+                          "http://127.0.0.1:8000/privacy", "tel:10086"}) {
+    const auto answer = registered.call(openUrl({{"url", url}}));
+    ASSERT_TRUE(answer && answer->ok()) << url;
+    EXPECT_EQ(**answer, Json(nullptr));
+  }
+  EXPECT_EQ(
+      registered.desktop.opened,
+      (std::vector<std::string>{"mailto:feedback@gearloom.club", "https://example.com/privacy",
+                                "http://127.0.0.1:8000/privacy", "tel:10086"}));
+}
+
+TEST(UrlOpenerTest, RefusesAddressesOutsideTheScopeAndOtherPrograms) {
+  testing::RegisteredShell registered;
+  const Json refused[] = {
+      {{"url", "file:///etc/passwd"}},
+      {{"url", "ftp://example.com/a"}},
+      {{"url", "javascript:alert(1)"}},
+      {{"url", "https://example.com"}, {"with", "firefox"}},
+      {{"url", 5}},
+      Json::object(),
+  };
+  for (const Json& args : refused) {
+    const auto answer = registered.call(openUrl(args));
+    ASSERT_TRUE(answer && !answer->ok()) << args;
+  }
+  EXPECT_TRUE(registered.desktop.opened.empty());
+}
+
+TEST(UrlOpenerTest, AHandlerThatCannotOpenFails) {
+  testing::RegisteredShell registered;
+  registered.desktop.openResult = Failure{"no handler for tel:"};
+  const auto answer = registered.call(openUrl({{"url", "tel:10086"}}));
+  EXPECT_EQ(answer->error(), "no handler for tel:");
+}
+
+TEST(SaveDialogTest, SuggestsTheBareNameAndAnswersTheChosenPath) {
+  testing::RegisteredShell registered;
+  const CommandCall call{.name = "dialog.save",
+                         .args = {{"options", {{"defaultPath", "作品 附件.zip"}}}}};
+  EXPECT_FALSE(registered.call(call).has_value());
+  ASSERT_EQ(registered.desktop.suggestedNames, std::vector<std::string>{"作品 附件.zip"});
+
+  std::optional<CommandResult> answer;
+  registered.shell.bridge().answer(registered.grants, testing::mainWindowCaller(), call,
+                                   [&answer](CommandResult result) { answer.emplace(result); });
+  registered.desktop.pendingSave("/home/user/作品 附件.zip");
+  ASSERT_TRUE(answer && answer->ok());
+  EXPECT_EQ(**answer, Json("/home/user/作品 附件.zip"));
+}
+
+TEST(SaveDialogTest, CancellingAnswersNull) {
+  testing::RegisteredShell registered;
+  std::optional<CommandResult> answer;
+  registered.shell.bridge().answer(
+      registered.grants, testing::mainWindowCaller(),
+      CommandCall{.name = "dialog.save",
+                  .args = {{"options", {{"defaultPath", "/tmp/dir/a.txt"}}}}},
+      [&answer](CommandResult result) { answer.emplace(result); });
+  EXPECT_EQ(registered.desktop.suggestedNames, std::vector<std::string>{"a.txt"});
+  registered.desktop.pendingSave(std::nullopt);
+  ASSERT_TRUE(answer && answer->ok());
+  EXPECT_EQ(**answer, Json(nullptr));
+}
+
+TEST(MessageBoxTest, ShowsTheTextAndAnswersAtOnce) {
+  testing::RegisteredShell registered;
+  const auto answer = registered.call(
+      CommandCall{.name = "dialog.message", .args = {{"message", "作品已提交，等待审核"}}});
+  ASSERT_TRUE(answer && answer->ok());
+  EXPECT_EQ(registered.desktop.messages, std::vector<std::string>{"作品已提交，等待审核"});
+
+  const auto missing = registered.call(CommandCall{.name = "dialog.message"});
+  EXPECT_NE(missing->error().find("`message` for command `dialog.message`"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gearloom

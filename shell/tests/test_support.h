@@ -1,0 +1,116 @@
+#pragma once
+
+#include <brotli/encode.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/command_bridge.h"
+#include "bridge/internal_origin.h"
+#include "config/shell_config.h"
+#include "desktop_shell.h"
+#include "program_commands.h"
+#include "services/native_desktop.h"
+#include "services/service_module.h"
+
+namespace gearloom::testing {
+
+inline constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef";
+inline constexpr std::string_view kPackagedPage = "gearloom://localhost/index.html";
+
+inline Caller mainWindowCaller() {
+  return Caller{"main", kPackagedPage, kToken};
+}
+
+inline std::vector<std::uint8_t> bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+inline std::vector<std::uint8_t> brotli(const std::vector<std::uint8_t>& input) {
+  std::vector<std::uint8_t> output(BrotliEncoderMaxCompressedSize(input.size()) + 16);
+  std::size_t size = output.size();
+  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(), input.data(),
+                        &size, output.data());
+  output.resize(size);
+  return output;
+}
+
+inline std::vector<std::uint8_t> randomBytes(std::size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::vector<std::uint8_t> bytes(count);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
+  return bytes;
+}
+
+// Records what the services ask of the platform and answers as told.
+class FakeDesktop : public NativeDesktop {
+ public:
+  std::vector<std::string> opened;
+  Status openResult = Done{};
+  std::vector<std::string> suggestedNames;
+  std::function<void(std::optional<std::string>)> pendingSave;
+  std::vector<std::string> messages;
+
+  Status openWithDefaultHandler(std::string_view url) override {
+    opened.emplace_back(url);
+    return openResult;
+  }
+  void askSavePath(std::string_view name,
+                   std::function<void(std::optional<std::string>)> done) override {
+    suggestedNames.emplace_back(name);
+    pendingSave = std::move(done);
+  }
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+};
+
+// A shell registered the way the program registers it, with a fake platform underneath.
+struct RegisteredShell {
+  FakeDesktop desktop;
+  DesktopShell shell{std::string(kToken)};
+  std::vector<CommandGrant> grants;
+
+  RegisteredShell() {
+    for (const ServiceModule* service : serviceModules()) service->registerWith(shell, desktop);
+    registerProgramCommands(shell);
+    grants = buildShellConfig(EmbeddedAssets).value().grants;
+  }
+
+  // The answer, or nothing while the command has not replied yet.
+  std::optional<CommandResult> call(CommandCall call, const Caller& caller = mainWindowCaller()) {
+    std::optional<CommandResult> answer;
+    shell.bridge().answer(grants, caller, std::move(call),
+                          [&answer](CommandResult result) { answer.emplace(std::move(result)); });
+    return answer;
+  }
+};
+
+// A folder of its own below the system's temporary folder, removed with everything in it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gearloom-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string readAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace gearloom::testing
