@@ -1,0 +1,152 @@
+// Starts the real gearloom executable under WebKitWebDriver and drives it over WebDriver's HTTP
+// protocol. Shared by the window tests in this folder; run them inside xvfb-run + dbus-run-session.
+import { spawn } from 'node:child_process';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const GEARLOOM_BINARY = process.env.GEARLOOM_BINARY ?? path.join(repository, 'build/gearloom');
+const DRIVER = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitFor(check, what, { timeoutMs = 15000, intervalMs = 100 } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let lastError;
+  while (Date.now() < deadline) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await new Promise((resolve) => setTimeout(resolve, intervalMs));
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message}` : ''}`);
+}
+
+export { waitFor };
+
+// A folder of its own for the shell's per-user data, so each test starts with an empty profile.
+export async function temporaryHome() {
+  const folder = await mkdtemp(path.join(tmpdir(), 'gearloom-e2e-'));
+  return {
+    folder,
+    env: {
+      XDG_DATA_HOME: path.join(folder, 'data'),
+      XDG_CACHE_HOME: path.join(folder, 'cache'),
+      XDG_CONFIG_HOME: path.join(folder, 'config'),
+    },
+    remove: () => rm(folder, { recursive: true, force: true }),
+  };
+}
+
+export class Session {
+  constructor(driver, base, id) {
+    this.driver = driver;
+    this.base = base;
+    this.id = id;
+  }
+
+  async command(method, route, body) {
+    const response = await fetch(`${this.base}/session/${this.id}${route}`, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await response.json();
+    if (!response.ok) {
+      const { error, message } = answer.value ?? {};
+      throw new Error(`${method} ${route}: ${error}: ${message}`);
+    }
+    return answer.value;
+  }
+
+  // Runs a function body in the page; `arguments` holds args. Promises are awaited.
+  execute(script, ...args) {
+    return this.command('POST', '/execute/async', {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.resolve().then(() => (async function () { ${script} }).apply(null, Array.from(arguments).slice(0, -1)))
+          .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }));`,
+      args,
+    }).then((outcome) => {
+      if (!outcome.ok) throw new Error(outcome.error);
+      return outcome.value;
+    });
+  }
+
+  title() {
+    return this.command('GET', '/title');
+  }
+
+  url() {
+    return this.command('GET', '/url');
+  }
+
+  waitForDocument() {
+    return waitFor(
+      () => this.execute('return document.readyState === "complete" && !!window.__GEARLOOM__;'),
+      'the packaged document',
+    );
+  }
+
+  async close() {
+    await fetch(`${this.base}/session/${this.id}`, { method: 'DELETE' }).catch(() => {});
+    await this.driver.stop();
+  }
+}
+
+// Starts WebKitWebDriver and a session on the real executable started with --automation.
+export async function startShell({ env = {}, args = [] } = {}) {
+  const port = await freePort();
+  const child = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
+    env: { ...process.env, ...env },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => (stderr += chunk));
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const driver = {
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+      await exited;
+    },
+  };
+  const base = `http://127.0.0.1:${port}`;
+  try {
+    await waitFor(async () => (await fetch(`${base}/status`)).ok, 'WebKitWebDriver');
+    const response = await fetch(`${base}/session`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({
+        capabilities: {
+          alwaysMatch: {
+            browserName: 'gearloom',
+            'webkitgtk:browserOptions': { binary: GEARLOOM_BINARY, args: ['--automation', ...args] },
+          },
+        },
+      }),
+    });
+    const answer = await response.json();
+    if (!response.ok) throw new Error(`new session: ${JSON.stringify(answer.value)}`);
+    const session = new Session(driver, base, answer.value.sessionId);
+    await session.waitForDocument();
+    return session;
+  } catch (error) {
+    await driver.stop();
+    throw new Error(`${error.message}\n${stderr}`);
+  }
+}

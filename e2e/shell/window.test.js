@@ -1,0 +1,63 @@
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { startShell, temporaryHome } from './webdriver.js';
+import { geometry, screenSize, sizeHints, waitForWindow, windowName } from './x11.js';
+
+let home;
+let shell;
+let windowId;
+
+before(async () => {
+  home = await temporaryHome();
+  shell = await startShell({ env: home.env });
+  windowId = await waitForWindow('Gearloom');
+});
+
+after(async () => {
+  await shell?.close();
+  await home?.remove();
+});
+
+test('the window opens at 1100 × 850, centred on the screen', async () => {
+  const screen = await screenSize();
+  const { x, y, width, height } = await geometry(windowId);
+  assert.deepEqual({ width, height }, { width: 1100, height: 850 });
+  assert.ok(Math.abs(x - (screen.width - width) / 2) <= 1, `x = ${x}`);
+  assert.ok(Math.abs(y - (screen.height - height) / 2) <= 1, `y = ${y}`);
+});
+
+test('the window cannot be made smaller than 900 × 700 and has no maximum size', async () => {
+  const hints = await sizeHints(windowId);
+  assert.deepEqual(hints.minimum, { width: 900, height: 700 });
+  assert.equal(hints.maximum, null);
+});
+
+test('the window keeps its title after the page changes the document title', async () => {
+  await shell.execute('document.title = "机器人竞赛俱乐部";');
+  assert.equal(await shell.title(), '机器人竞赛俱乐部');
+  assert.equal(await windowName(windowId), 'Gearloom');
+});
+
+test('the packaged document, script, style sheet and icon come from the internal origin', async () => {
+  const loaded = await shell.execute(`
+    const urls = [
+      location.href,
+      document.querySelector('link[rel="icon"]').href,
+      document.querySelector('script[type="module"]').src,
+      document.querySelector('link[rel="stylesheet"]').href,
+    ];
+    const responses = await Promise.all(urls.map(async (url) => {
+      const response = await fetch(url);
+      return { url, status: response.status, type: response.headers.get('content-type') };
+    }));
+    return { origin: location.origin, secure: window.isSecureContext, responses,
+             styled: getComputedStyle(document.body).fontFamily !== '', mounted: document.getElementById('root').childElementCount > 0 };`);
+  assert.equal(loaded.origin, 'gearloom://localhost');
+  assert.equal(loaded.secure, true);
+  assert.equal(loaded.mounted, true);
+  const types = Object.fromEntries(loaded.responses.map(({ url, type }) => [url.replace(/.*\./, ''), type]));
+  assert.deepEqual(types, { html: 'text/html', svg: 'image/svg+xml', js: 'text/javascript', css: 'text/css' });
+  for (const { url, status } of loaded.responses) assert.equal(status, 200, url);
+  const missing = await shell.execute('return (await fetch("/no-such-file.js")).status;');
+  assert.equal(missing, 404);
+});
