@@ -50,7 +50,8 @@ export async function temporaryHome() {
       XDG_CACHE_HOME: path.join(folder, 'cache'),
       XDG_CONFIG_HOME: path.join(folder, 'config'),
     },
-    remove: () => rm(folder, { recursive: true, force: true }),
+    // The web view's helper processes may still be flushing caches when the session ends.
+    remove: () => rm(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }),
   };
 }
 

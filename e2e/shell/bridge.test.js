@@ -1,0 +1,111 @@
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { startShell, temporaryHome } from './webdriver.js';
+
+let home;
+let shell;
+
+before(async () => {
+  home = await temporaryHome();
+  shell = await startShell({ env: home.env });
+});
+
+after(async () => {
+  await shell?.close();
+  await home?.remove();
+});
+
+test('the bridge is a frozen object of the top frame and greet answers through it', async () => {
+  const bridge = await shell.execute(`
+    const descriptor = Object.getOwnPropertyDescriptor(window, '__GEARLOOM__');
+    return {
+      frozen: Object.isFrozen(window.__GEARLOOM__),
+      writable: descriptor.writable,
+      configurable: descriptor.configurable,
+      methods: Object.keys(window.__GEARLOOM__).sort(),
+      greeting: await window.__GEARLOOM__.invoke('greet', { name: '机器人社' }),
+    };`);
+  assert.deepEqual(bridge, {
+    frozen: true,
+    writable: false,
+    configurable: false,
+    methods: ['invoke', 'invokeBytes'],
+    greeting: "Hello, 机器人社! You've been greeted from C++!",
+  });
+});
+
+test('a failed command rejects with an Error carrying its text', async () => {
+  const failure = await shell.execute(`
+    try {
+      await window.__GEARLOOM__.invoke('greet', { name: 42 });
+      return 'resolved';
+    } catch (error) {
+      return { isError: error instanceof Error, message: error.message };
+    }`);
+  assert.equal(failure.isError, true);
+  assert.match(failure.message, /`name`.*`greet`/);
+});
+
+test('a script message without the token is refused', async () => {
+  const refusal = await shell.execute(`
+    const post = (command, args) => window.webkit.messageHandlers.gearloom
+      .postMessage(JSON.stringify({ token: 'guessed', command, args }))
+      .then(() => 'answered', (error) => String(error.message ?? error));
+    return [await post('greet', { name: 'x' }), await post('dialog.message', { message: 'x' })];`);
+  assert.deepEqual(refusal, ['command greet is not allowed', 'command dialog.message is not allowed']);
+});
+
+test('a forged request to the internal origin without the token writes nothing', async () => {
+  const target = path.join(home.folder, 'forged.txt');
+  const answers = await shell.execute(
+    `const [target] = arguments;
+     const send = async (headers) => {
+       const response = await fetch('gearloom://localhost/__ipc/fs.write_file',
+         { method: 'POST', body: 'forged', headers: { path: encodeURIComponent(target), ...headers } });
+       return response.status + ' ' + await response.text();
+     };
+     return [await send({}), await send({ 'X-Gearloom-Token': 'guessed' })];`,
+    target,
+  );
+  assert.deepEqual(answers, [
+    '400 command fs.write_file is not allowed',
+    '400 command fs.write_file is not allowed',
+  ]);
+  assert.equal(existsSync(target), false);
+});
+
+test('a cross-origin child frame gets no bridge and its commands are refused', async () => {
+  const target = path.join(home.folder, 'from-frame.txt');
+  const child = await shell.execute(
+    `const [target] = arguments;
+     const frameScript = async (target) => {
+       const results = { bridge: typeof window.__GEARLOOM__, origin: String(window.origin) };
+       const handler = window.webkit?.messageHandlers?.gearloom;
+       results.message = handler
+         ? await handler.postMessage(JSON.stringify({ token: 'guessed', command: 'greet', args: { name: 'x' } }))
+             .then(() => 'answered', (error) => String(error.message ?? error))
+         : 'no handler';
+       results.write = await fetch('gearloom://localhost/__ipc/fs.write_file',
+           { method: 'POST', body: 'x', headers: { path: encodeURIComponent(target), 'X-Gearloom-Token': 'guessed' } })
+         .then(async (response) => response.status + ' ' + await response.text(), (error) => 'failed: ' + error);
+       parent.postMessage(results, '*');
+     };
+     const frame = document.createElement('iframe');
+     frame.sandbox = 'allow-scripts';
+     frame.srcdoc = '<script>(' + frameScript + ')(' + JSON.stringify(target) + ')<' + '/script>';
+     const reported = new Promise((resolve) => addEventListener('message', (event) => resolve(event.data), { once: true }));
+     document.body.append(frame);
+     const results = await reported;
+     frame.remove();
+     return results;`,
+    target,
+  );
+  assert.equal(child.bridge, 'undefined');
+  assert.equal(child.origin, 'null');
+  assert.equal(child.message, 'command greet is not allowed');
+  // The shell refuses the request (Origin: null); the frame only sees the blocked answer.
+  assert.match(child.write, /^failed: TypeError/);
+  assert.equal(existsSync(target), false);
+});
