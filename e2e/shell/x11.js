@@ -46,8 +46,11 @@ export async function sizeHints(windowId) {
   };
 }
 
-export function pressKey(windowId, key) {
-  return run('xdotool', ['key', '--window', windowId, key]);
+// Focuses the window and types the key as real input: GTK ignores keys sent to a window as
+// synthetic events, and under Xvfb no window manager moves the focus.
+export async function pressKey(windowId, key) {
+  await run('xdotool', ['windowfocus', '--sync', windowId]);
+  await run('xdotool', ['key', key]);
 }
 
 // The one visible window with this title that is not one of `except`.
