@@ -49,7 +49,8 @@ TEST_F(MainWindowGrantsTest, GrantExactlyTheServiceCommandsToTheMainWindow) {
     commands.insert(grant.command);
   }
   EXPECT_EQ(commands, (std::set<std::string>{"dialog.message", "dialog.save", "fs.write_file",
-                                             "opener.open_url"}));
+                                             "opener.open_url", "vault.read", "vault.remove",
+                                             "vault.write"}));
   EXPECT_EQ(findGrant(grants, "opener.open_url", "settings"), nullptr);
   EXPECT_EQ(findGrant(grants, "greet", "main"), nullptr);
 }

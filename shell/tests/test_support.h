@@ -21,6 +21,7 @@
 #include "program_commands.h"
 #include "services/native_desktop.h"
 #include "services/service_module.h"
+#include "services/vault/secret_store.h"
 
 namespace gearloom::testing {
 
@@ -51,6 +52,28 @@ inline std::vector<std::uint8_t> randomBytes(std::size_t count, unsigned seed) {
   return bytes;
 }
 
+// A credential store that answers at once, either like a working store or like an absent one.
+class FakeSecretStore : public SecretStore {
+ public:
+  bool answers = true;
+  std::optional<std::string> secret;
+
+  void lookup(LookupDone done) override {
+    if (!answers) return done(Failure{"no credential store"});
+    done(secret);
+  }
+  void store(std::string_view value, Done done) override {
+    if (!answers) return done(Failure{"no credential store"});
+    secret = std::string(value);
+    done(gearloom::Done{});
+  }
+  void clear(Done done) override {
+    if (!answers) return done(Failure{"no credential store"});
+    secret.reset();
+    done(gearloom::Done{});
+  }
+};
+
 // Records what the services ask of the platform and answers as told.
 class FakeDesktop : public NativeDesktop {
  public:
@@ -70,6 +93,11 @@ class FakeDesktop : public NativeDesktop {
     pendingSave = std::move(done);
   }
   void showMessage(std::string_view text) override { messages.emplace_back(text); }
+
+  FakeSecretStore secrets;
+  std::filesystem::path dataFolder = "/nonexistent/gearloom-test-data";
+  SecretStore& secretStore() override { return secrets; }
+  std::filesystem::path userDataFolder() const override { return dataFolder; }
 };
 
 // A shell registered the way the program registers it, with a fake platform underneath.

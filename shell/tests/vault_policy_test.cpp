@@ -1,50 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "services/vault/secret_store.h"
 #include "services/vault/token_vault.h"
+#include "test_support.h"
 
 namespace gearloom {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A credential store that answers at once, either like a working store or like an absent one.
-class FakeSecretStore : public SecretStore {
- public:
-  bool answers = true;
-  std::optional<std::string> secret;
-
-  void lookup(LookupDone done) override {
-    if (!answers) return done(Failure{"no credential store"});
-    done(secret);
-  }
-  void store(std::string_view value, Done done) override {
-    if (!answers) return done(Failure{"no credential store"});
-    secret = std::string(value);
-    done(gearloom::Done{});
-  }
-  void clear(Done done) override {
-    if (!answers) return done(Failure{"no credential store"});
-    secret.reset();
-    done(gearloom::Done{});
-  }
-};
-
 class TokenVaultTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/gearloom-vault-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  TokenFile file() const { return TokenFile(root_ / "vault"); }
+  TokenFile file() const { return TokenFile(root_.path() / "vault"); }
 
   std::optional<std::string> fileToken() const {
     auto read = file().read();
@@ -67,8 +35,8 @@ class TokenVaultTest : public ::testing::Test {
     return answer.value_or(Failure{"no answer"});
   }
 
-  fs::path root_;
-  FakeSecretStore secrets_;
+  testing::TemporaryFolder root_;
+  testing::FakeSecretStore secrets_;
 };
 
 TEST_F(TokenVaultTest, ReadPrefersTheCredentialStoreAndFallsBackToTheFile) {

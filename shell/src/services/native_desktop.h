@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +9,8 @@
 #include "result.h"
 
 namespace gearloom {
+
+class SecretStore;
 
 // What the services need from the platform; each host implements it with its own toolkit.
 class NativeDesktop {
@@ -21,6 +24,11 @@ class NativeDesktop {
                            std::function<void(std::optional<std::string>)> done) = 0;
   // Shows a message box and returns without waiting for it to be closed.
   virtual void showMessage(std::string_view text) = 0;
+
+  // The platform's credential store, for the remembered token.
+  virtual SecretStore& secretStore() = 0;
+  // The per-user data folder named by the application's identifier.
+  virtual std::filesystem::path userDataFolder() const = 0;
 };
 
 }  // namespace gearloom

@@ -2,6 +2,7 @@
 #include "services/file_access.h"
 #include "services/service_module.h"
 #include "services/url_opener.h"
+#include "services/vault/vault_service.h"
 
 namespace gearloom {
 
@@ -10,6 +11,7 @@ std::span<const ServiceModule* const> serviceModules() {
       &kUrlOpenerService,
       &kDialogService,
       &kFileAccessService,
+      &kTokenVaultService,
   };
   return modules;
 }

@@ -40,6 +40,7 @@ void GtkHost::run(const DesktopShell& shell, const ShellConfig& config) {
     fatalError("failed to run the application: cannot open the display");
   }
   productName_ = config.productName;
+  identifier_ = config.identifier;
 
   InternalOrigin origin(shell.bridge(), config);
   const auto context = createWebContext(config.identifier);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/gtk/gobject_ptr.h"
+#include "host/gtk/secret_service_store.h"
 #include "host/platform_host.h"
 
 namespace gearloom {
@@ -26,6 +27,8 @@ class GtkHost final : public PlatformHost {
   void askSavePath(std::string_view suggestedName,
                    std::function<void(std::optional<std::string>)> done) override;
   void showMessage(std::string_view text) override;
+  SecretStore& secretStore() override;
+  std::filesystem::path userDataFolder() const override;
 
  private:
   struct PendingSave {
@@ -38,6 +41,8 @@ class GtkHost final : public PlatformHost {
 
   LaunchOptions options_;
   std::string productName_;
+  std::string identifier_;  // set by run(); commands arrive only while it runs
+  SecretServiceStore secrets_;
   GtkWindow* parent_ = nullptr;  // weak: cleared when the window is destroyed
   std::map<GtkNativeDialog*, PendingSave> pendingSaves_;
 };
