@@ -44,7 +44,7 @@ test('"记住登录态" keeps the session across a reload, with the token kept o
 });
 
 test('a new account registers with the invitation code, then signs in', async ({ page }) => {
-  const account = { username: `newbie${Date.now() % 100000}`, password: 'Fresh#2027' };
+  const account = { username: 'newbie2027', password: 'Fresh#2027' };
   await page.goto('/');
   await page.getByRole('tab', { name: '注册' }).click();
   await page.getByLabel('用户名').fill(account.username);

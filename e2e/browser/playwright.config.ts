@@ -7,6 +7,9 @@ const PREVIEW_PORT = 4173;
 export default defineConfig({
   testDir: '.',
   testMatch: '*.e2e.ts',
+  outputDir: '../../test-results/browser',
+  // Generous: the machine is shared with compilers and other test runs.
+  timeout: 60_000,
   fullyParallel: false,
   workers: 1,
   retries: 0,

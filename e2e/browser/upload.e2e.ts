@@ -42,14 +42,16 @@ test('the wizard sends one multipart work with only the filled parts, then the h
   await expect(page.getByText('颗粒：电控系统、算法代码（含附件）', { exact: true })).toBeVisible();
   await expect(page.getByText('标签：激光测距、云台', { exact: true })).toBeVisible();
 
-  const messageBox = page.waitForEvent('dialog');
+  // In a browser the message box is window.alert; it blocks the page until answered.
+  const messageBoxes: string[] = [];
+  page.on('dialog', (dialog) => {
+    messageBoxes.push(`${dialog.type()}: ${dialog.message()}`);
+    void dialog.accept();
+  });
   await page.getByRole('button', { name: '确认提交' }).click();
-  const dialog = await messageBox;
-  expect(dialog.type()).toBe('alert');
-  expect(dialog.message()).toBe(
-    '「激光测距自瞄云台」已提交，进入待审核状态，审核通过后将在作品库展示',
-  );
-  await dialog.accept();
+  await expect
+    .poll(() => messageBoxes)
+    .toEqual(['alert: 「激光测距自瞄云台」已提交，进入待审核状态，审核通过后将在作品库展示']);
   await expect(page.getByRole('textbox', { name: '全局关键词搜索' })).toBeVisible();
 
   const uploads = (await requestsTo('/api/projects')).filter((r) => r.method === 'POST');
