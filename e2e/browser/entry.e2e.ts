@@ -28,7 +28,9 @@ test('a demo member signs in and lands on the library tab', async ({ page }) => 
 test('"记住登录态" keeps the session across a reload, with the token kept out of localStorage', async ({
   page,
 }) => {
-  const signInAnswer = page.waitForResponse((r) => r.url().endsWith('/api/auth/login'));
+  const signInAnswer = page.waitForResponse(
+    (r) => r.request().method() === 'POST' && r.url().endsWith('/api/auth/login'),
+  );
   await signIn(page, MEMBER, { remember: true });
   const { token } = (await (await signInAnswer).json()) as { token: string };
 

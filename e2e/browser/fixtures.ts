@@ -65,8 +65,12 @@ export async function requestsTo(path: string): Promise<RecordedRequest[]> {
 }
 
 /** The next matching request(s) get the given answer instead of the normal one. */
-export const injectFault = (fault: { path: string; method?: string; status?: number; count?: number }) =>
-  serverCall('/__test__/faults', { json: fault });
+export const injectFault = (fault: {
+  path: string;
+  method?: string;
+  status?: number;
+  count?: number;
+}) => serverCall('/__test__/faults', { json: fault });
 
 /** Signs in through the login card and waits for the home frame. */
 export async function signIn(page: Page, account: DemoAccount, { remember = true } = {}) {
@@ -74,7 +78,7 @@ export async function signIn(page: Page, account: DemoAccount, { remember = true
   await page.getByLabel('用户名').fill(account.username);
   await page.getByLabel('密码').fill(account.password);
   await page.getByRole('checkbox', { name: '记住登录态' }).setChecked(remember);
-  await page.getByRole('button', { name: '登 录' }).click();
+  await loginButton(page).click();
   await expect(homeTabs(page)).toBeVisible();
 }
 
