@@ -66,8 +66,16 @@ children+=("$client")
 
 if [ -n "$headless" ]; then
   if timeout 20 xdotool search --sync --onlyvisible --name '^Gearloom$' >/dev/null 2>&1; then
-    sleep 4 # let the page load and paint
+    # Debian's imagemagick always ships the versioned names; the plain ones are alternatives.
     import_cmd=$(command -v import-im6.q16 || command -v import)
+    identify_cmd=$(command -v identify-im6.q16 || command -v identify)
+    # A blank window has a handful of colours; once the page has painted its text it has hundreds.
+    for _ in $(seq 30); do
+      "$import_cmd" -window root "$screenshot"
+      (($("$identify_cmd" -format %k "$screenshot") > 256)) && break
+      sleep 1
+    done
+    sleep 1 # the rest of the first paint: images and late styles
     "$import_cmd" -window root "$screenshot"
     echo "Screenshot of the window: $(realpath "$screenshot")"
   else
