@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 PORT ?= 8000
 
-.PHONY: deps build run check devserver
+.PHONY: deps build run check devserver bench
 
 deps:
 	scripts/install-deps.sh
@@ -19,3 +19,6 @@ check: build
 
 devserver: deps
 	node devserver/main.js --port $(PORT)
+
+bench: build
+	bench/startup.sh
