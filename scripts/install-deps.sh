@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libsecret-1-dev
   libgtest-dev googletest nlohmann-json3-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick librsvg2-bin
+  xvfb xauth xdotool x11-apps x11-utils imagemagick librsvg2-bin bc
   webkit2gtk-driver chromium
   dbus dbus-x11 gnome-keyring
   fonts-noto-cjk fonts-noto-color-emoji
