@@ -50,13 +50,24 @@ test('the packaged document, script, style sheet and icon come from the internal
       const response = await fetch(url);
       return { url, status: response.status, type: response.headers.get('content-type') };
     }));
-    return { origin: location.origin, secure: window.isSecureContext, responses,
-             styled: getComputedStyle(document.body).fontFamily !== '', mounted: document.getElementById('root').childElementCount > 0 };`);
+    return {
+      origin: location.origin,
+      secure: window.isSecureContext,
+      mounted: document.getElementById('root').childElementCount > 0,
+      responses,
+    };`);
   assert.equal(loaded.origin, 'gearloom://localhost');
   assert.equal(loaded.secure, true);
   assert.equal(loaded.mounted, true);
-  const types = Object.fromEntries(loaded.responses.map(({ url, type }) => [url.replace(/.*\./, ''), type]));
-  assert.deepEqual(types, { html: 'text/html', svg: 'image/svg+xml', js: 'text/javascript', css: 'text/css' });
+  const types = Object.fromEntries(
+    loaded.responses.map(({ url, type }) => [url.replace(/.*\./, ''), type]),
+  );
+  assert.deepEqual(types, {
+    html: 'text/html',
+    svg: 'image/svg+xml',
+    js: 'text/javascript',
+    css: 'text/css',
+  });
   for (const { url, status } of loaded.responses) assert.equal(status, 200, url);
   const missing = await shell.execute('return (await fetch("/no-such-file.js")).status;');
   assert.equal(missing, 404);

@@ -7,8 +7,7 @@
   const send = window.fetch.bind(window);
   const rawCommandBase = 'gearloom://localhost/__ipc/';
 
-  const asError = (reason) =>
-    reason instanceof Error ? reason : new Error(typeof reason === 'string' ? reason : String(reason));
+  const asError = (reason) => (reason instanceof Error ? reason : new Error(String(reason)));
 
   const invoke = (command, args = {}) =>
     post(JSON.stringify({ token, command, args })).then(
