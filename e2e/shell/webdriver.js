@@ -40,6 +40,8 @@ async function waitFor(check, what, { timeoutMs = 15000, intervalMs = 100 } = {}
 
 export { waitFor };
 
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
 // A folder of its own for the shell's per-user data, so each test starts with an empty profile.
 export async function temporaryHome() {
   const folder = await mkdtemp(path.join(tmpdir(), 'gearloom-e2e-'));
@@ -91,6 +93,60 @@ export class Session {
 
   title() {
     return this.command('GET', '/title');
+  }
+
+  // Element commands. Elements are found by XPath; the answer is the element's reference.
+  async find(xpath) {
+    return (await this.command('POST', '/element', { using: 'xpath', value: xpath }))[ELEMENT_KEY];
+  }
+
+  async findAll(xpath) {
+    const found = await this.command('POST', '/elements', { using: 'xpath', value: xpath });
+    return found.map((reference) => reference[ELEMENT_KEY]);
+  }
+
+  // The one element the XPath matches, once it is displayed (or merely there, for controls that
+  // pages hide behind their own buttons, like file inputs).
+  waitForElement(xpath, { displayed = true, ...options } = {}) {
+    return waitFor(
+      async () => {
+        const [element, ...others] = await this.findAll(xpath);
+        if (!element || others.length > 0) return null;
+        return (!displayed || (await this.command('GET', `/element/${element}/displayed`))) && element;
+      },
+      `one ${displayed ? 'displayed ' : ''}element at ${xpath}`,
+      options,
+    );
+  }
+
+  click(element) {
+    return this.command('POST', `/element/${element}/click`, {});
+  }
+
+  // Types the text as keystrokes; for a file input the text is a local path.
+  type(element, text) {
+    return this.command('POST', `/element/${element}/value`, { text });
+  }
+
+  text(element) {
+    return this.command('GET', `/element/${element}/text`);
+  }
+
+  isSelected(element) {
+    return this.command('GET', `/element/${element}/selected`);
+  }
+
+  rect(element) {
+    return this.command('GET', `/element/${element}/rect`);
+  }
+
+  refresh() {
+    return this.command('POST', '/refresh', {});
+  }
+
+  // The visible part of the page as PNG bytes.
+  async screenshot() {
+    return Buffer.from(await this.command('GET', '/screenshot'), 'base64');
   }
 
   url() {

@@ -54,9 +54,19 @@ export async function pressKey(windowId, key) {
 }
 
 // The one visible window with this title that is not one of `except`.
-export function waitForWindow(title, { except = [] } = {}) {
-  return waitFor(async () => {
-    const found = (await windowsTitled(title)).filter((id) => !except.includes(id));
-    return found.length === 1 ? found[0] : null;
-  }, `a window titled ${title}`);
+export function waitForWindow(title, { except = [], timeoutMs } = {}) {
+  return waitFor(
+    async () => {
+      const found = (await windowsTitled(title)).filter((id) => !except.includes(id));
+      return found.length === 1 ? found[0] : null;
+    },
+    `a window titled ${title}`,
+    { timeoutMs },
+  );
+}
+
+// Types the text as real key presses into the focused window.
+export async function typeText(windowId, text) {
+  await run('xdotool', ['windowfocus', '--sync', windowId]);
+  await run('xdotool', ['type', '--delay', '20', text]);
 }

@@ -1,0 +1,128 @@
+// Files between the club server and the disk through the real executable: a marked download
+// saved where the member chooses in the native save dialog, and a 50 MiB attachment going up
+// through the upload wizard.
+import assert from 'node:assert/strict';
+import { createHash, randomBytes } from 'node:crypto';
+import { readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, afterEach, before, beforeEach, test } from 'node:test';
+import {
+  MEMBER,
+  answerSaveDialog,
+  byLabel,
+  byRole,
+  byText,
+  openWork,
+  signIn,
+  startApp,
+  startClubServer,
+} from './app-flows.js';
+import { startSecretService } from './secret-service.js';
+import { temporaryHome, waitFor } from './webdriver.js';
+import { pressKey, waitForWindow } from './x11.js';
+
+let server;
+let home;
+let desktop;
+
+before(async () => {
+  server = await startClubServer();
+  home = await temporaryHome();
+  desktop = await startSecretService(home);
+});
+
+after(async () => {
+  await desktop?.stop();
+  await home?.remove();
+  await server?.close();
+});
+
+// Each test gets a fresh server state and a fresh app process, so nobody is signed in.
+let app;
+let mainWindow;
+
+beforeEach(async () => {
+  await server.call('/__test__/reset', { method: 'POST' });
+  app = await startApp(home, server, desktop.env);
+  mainWindow = await waitForWindow('Gearloom');
+});
+
+afterEach(() => app.close());
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// The member's unlocked work in the demo library and its attachment that the server marks.
+const UNLOCKED = { work: '步兵机器人视觉自瞄系统', kindLabel: '算法代码', fileName: 'armor_ekf.py' };
+
+// The stamp of the marking line: who downloaded the file and when, in Beijing time.
+const STAMP = new RegExp(`【水印】本文件由 ${MEMBER.username} 于 (\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2})（北京时间）`);
+const beijingTime = (milliseconds) =>
+  new Date(Math.floor(milliseconds / 1000) * 1000 + 8 * 3600 * 1000).toISOString().slice(0, 19).replace('T', ' ');
+
+async function grantedFile(token, workTitle, fileName) {
+  const { items } = await server.call(`/api/projects?q=${encodeURIComponent(workTitle)}`, { token });
+  const work = items.find((item) => item.title === workTitle);
+  const granules = await server.call(`/api/projects/${work.id}/granules`, { token });
+  assert.equal(granules.unlocked, true, `${workTitle} is unlocked for ${MEMBER.username}`);
+  return granules.items.find((granule) => granule.file_name === fileName);
+}
+
+test('a marked download is saved through the native save dialog with the bytes the server serves', async () => {
+  const token = await server.tokenOf(MEMBER);
+  const granule = await grantedFile(token, UNLOCKED.work, UNLOCKED.fileName);
+  const target = path.join(home.folder, `saved-${UNLOCKED.fileName}`);
+
+  await signIn(app, MEMBER, { remember: false });
+  await openWork(app, UNLOCKED.work);
+  await app.click(await app.waitForElement(byRole('tab', UNLOCKED.kindLabel, { prefix: true })));
+  const startedAt = Date.now();
+  await app.click(await app.waitForElement(byRole('button', '下载（含水印）')));
+  await answerSaveDialog(target);
+  await app.waitForElement(byText(`已保存到：${target}`));
+  const finishedAt = Date.now();
+
+  const served = await server.fetchAs(token, `/api/granules/${granule.id}/file`);
+  assert.equal(served.status, 200);
+  const saved = await readFile(target, 'utf8');
+  const [, stamp] = saved.match(STAMP) ?? [];
+  assert.ok(stamp, `the saved file carries the member's mark:\n${saved}`);
+  assert.ok(stamp >= beijingTime(startedAt) && stamp <= beijingTime(finishedAt), `marked at ${stamp}`);
+  // Everything but the time of the mark is the server's byte for byte.
+  const unstamped = (text) => text.replace(STAMP, '【水印】本文件由 {user} 于 {time}（北京时间）');
+  assert.equal(unstamped(saved), unstamped(await served.text()));
+});
+
+test('a 50 MiB attachment goes up through the wizard and the server keeps the same bytes', async () => {
+  const title = '全尺寸底盘三维模型';
+  const attachment = path.join(home.folder, 'chassis-model.bin');
+  const bytes = randomBytes(50 * 1024 * 1024);
+  await writeFile(attachment, bytes);
+
+  await signIn(app, MEMBER, { remember: false });
+  await app.click(await app.waitForElement(byRole('button', '+ 上传作品')));
+  await app.type(await app.waitForElement(byLabel('作品名称')), title);
+  await app.type(await app.find(byLabel('一句话简介')), '底盘整体装配体，含悬挂与轮组');
+  await app.click(await app.find(byRole('button', '下一步')));
+  // The picker is hidden behind "+ 选择附件"; WebDriver hands the path to the input itself.
+  await app.type(await app.waitForElement(byLabel('机械结构附件'), { displayed: false }), attachment);
+  await app.waitForElement(byText(`${path.basename(attachment)} · 50.0 MB`));
+  await app.click(await app.find(byRole('button', '下一步')));
+  await app.click(await app.waitForElement(byRole('button', '确认提交')));
+
+  // The home frame confirms with a native message box once the server has the work.
+  const messageBox = await waitForWindow('Gearloom', { except: [mainWindow], timeoutMs: 60000 });
+  await pressKey(messageBox, 'Return');
+
+  const token = await server.tokenOf(MEMBER);
+  const mine = await server.call('/api/projects/mine', { token });
+  const work = (mine.items ?? mine).find((item) => item.title === title);
+  assert.ok(work, `${title} is among the member's works`);
+  const { items } = await server.call(`/api/projects/${work.id}/granules`, { token });
+  assert.deepEqual(
+    items.map(({ kind, file_name, file_size }) => ({ kind, file_name, file_size })),
+    [{ kind: 'structure', file_name: path.basename(attachment), file_size: bytes.length }],
+  );
+  const served = await server.fetchAs(token, `/api/granules/${items[0].id}/file`);
+  assert.equal(served.status, 200);
+  assert.equal(sha256(Buffer.from(await served.arrayBuffer())), sha256(bytes));
+});
