@@ -32,18 +32,19 @@ export async function startClubServer() {
     // Like fetch, with the account's bearer token.
     fetchAs: (token, route) =>
       fetch(server.url + route, { headers: { Authorization: `Bearer ${token}` } }),
-    tokenOf: async (account) => (await call('/__test__/token', { json: { username: account.username } })).token,
+    // A token for the account, as if it had signed in.
+    tokenOf: async ({ username }) => (await call('/__test__/token', { json: { username } })).token,
   };
 }
 
-// Starts the app in the given per-user folders, talking to `server`. The address is stored the
-// way the login card's server editor stores it; a later start in the same folders finds it kept.
+// Starts the app in the given per-user folders, talking to `server`. The address goes where the
+// login card's server editor keeps it; a later start in the same folders finds it there.
 export async function startApp(home, server, env = {}) {
   const app = await startShell({ env: { ...home.env, ...env } });
   try {
     const stored = await app.execute('return localStorage.getItem(arguments[0]);', SERVER_KEY);
     if (stored !== server.url) {
-      await app.execute('localStorage.setItem(arguments[0], arguments[1]);', SERVER_KEY, server.url);
+      await app.execute('localStorage.setItem(...arguments);', SERVER_KEY, server.url);
       await app.refresh();
       await app.waitForDocument();
     }
@@ -59,11 +60,13 @@ const CONTROL = '(self::input or self::textarea or self::select)';
 
 // The form control named by its label: a <label> around it or its aria-label.
 export const byLabel = (label) =>
-  `//label[normalize-space(.)=${literal(label)}]//*[${CONTROL}] | //*[${CONTROL} and @aria-label=${literal(label)}]`;
+  `//label[normalize-space(.)=${literal(label)}]//*[${CONTROL}]` +
+  ` | //*[${CONTROL} and @aria-label=${literal(label)}]`;
 
 // An element of the role whose accessible name is `name` (its text or its aria-label).
 export function byRole(role, name, { prefix = false } = {}) {
-  const roleTest = role === 'button' ? "(self::button or @role='button')" : `@role=${literal(role)}`;
+  const roleTest =
+    role === 'button' ? "(self::button or @role='button')" : `@role=${literal(role)}`;
   const nameTest = prefix
     ? `starts-with(normalize-space(.), ${literal(name)})`
     : `(normalize-space(.)=${literal(name)} or @aria-label=${literal(name)})`;
@@ -101,5 +104,8 @@ export async function answerSaveDialog(target) {
   await pressKey(dialog, 'ctrl+a');
   await typeText(dialog, target);
   await pressKey(dialog, 'Return');
-  await waitFor(async () => !(await windowsTitled('Save File')).includes(dialog), 'the save dialog to close');
+  await waitFor(
+    async () => !(await windowsTitled('Save File')).includes(dialog),
+    'the save dialog to close',
+  );
 }

@@ -52,19 +52,30 @@ afterEach(() => app.close());
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 // The member's unlocked work in the demo library and its attachment that the server marks.
-const UNLOCKED = { work: '步兵机器人视觉自瞄系统', kindLabel: '算法代码', fileName: 'armor_ekf.py' };
+const UNLOCKED = {
+  work: '步兵机器人视觉自瞄系统',
+  kindLabel: '算法代码',
+  fileName: 'armor_ekf.py',
+};
 
 // The stamp of the marking line: who downloaded the file and when, in Beijing time.
-const STAMP = new RegExp(`【水印】本文件由 ${MEMBER.username} 于 (\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2})（北京时间）`);
-const beijingTime = (milliseconds) =>
-  new Date(Math.floor(milliseconds / 1000) * 1000 + 8 * 3600 * 1000).toISOString().slice(0, 19).replace('T', ' ');
+const STAMP = new RegExp(
+  `【水印】本文件由 ${MEMBER.username} 于 (\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2})（北京时间）`,
+);
+// A moment as the stamp writes it, to the second; such texts sort in time order.
+const beijingTime = (milliseconds) => {
+  const shifted = new Date(milliseconds + 8 * 3600 * 1000).toISOString();
+  return `${shifted.slice(0, 10)} ${shifted.slice(11, 19)}`;
+};
 
 async function grantedFile(token, workTitle, fileName) {
-  const { items } = await server.call(`/api/projects?q=${encodeURIComponent(workTitle)}`, { token });
-  const work = items.find((item) => item.title === workTitle);
+  const query = `/api/projects?q=${encodeURIComponent(workTitle)}`;
+  const work = (await server.call(query, { token })).items.find((item) => item.title === workTitle);
   const granules = await server.call(`/api/projects/${work.id}/granules`, { token });
   assert.equal(granules.unlocked, true, `${workTitle} is unlocked for ${MEMBER.username}`);
-  return granules.items.find((granule) => granule.file_name === fileName);
+  const granule = granules.items.find((item) => item.file_name === fileName);
+  assert.ok(granule, `${workTitle} has ${fileName}`);
+  return granule;
 }
 
 test('a marked download is saved through the native save dialog with the bytes the server serves', async () => {
@@ -86,7 +97,8 @@ test('a marked download is saved through the native save dialog with the bytes t
   const saved = await readFile(target, 'utf8');
   const [, stamp] = saved.match(STAMP) ?? [];
   assert.ok(stamp, `the saved file carries the member's mark:\n${saved}`);
-  assert.ok(stamp >= beijingTime(startedAt) && stamp <= beijingTime(finishedAt), `marked at ${stamp}`);
+  const during = stamp >= beijingTime(startedAt) && stamp <= beijingTime(finishedAt);
+  assert.ok(during, `marked at ${stamp}, not during the download`);
   // Everything but the time of the mark is the server's byte for byte.
   const unstamped = (text) => text.replace(STAMP, '【水印】本文件由 {user} 于 {time}（北京时间）');
   assert.equal(unstamped(saved), unstamped(await served.text()));
@@ -104,7 +116,8 @@ test('a 50 MiB attachment goes up through the wizard and the server keeps the sa
   await app.type(await app.find(byLabel('一句话简介')), '底盘整体装配体，含悬挂与轮组');
   await app.click(await app.find(byRole('button', '下一步')));
   // The picker is hidden behind "+ 选择附件"; WebDriver hands the path to the input itself.
-  await app.type(await app.waitForElement(byLabel('机械结构附件'), { displayed: false }), attachment);
+  const picker = await app.waitForElement(byLabel('机械结构附件'), { displayed: false });
+  await app.type(picker, attachment);
   await app.waitForElement(byText(`${path.basename(attachment)} · 50.0 MB`));
   await app.click(await app.find(byRole('button', '下一步')));
   await app.click(await app.waitForElement(byRole('button', '确认提交')));
@@ -115,7 +128,7 @@ test('a 50 MiB attachment goes up through the wizard and the server keeps the sa
 
   const token = await server.tokenOf(MEMBER);
   const mine = await server.call('/api/projects/mine', { token });
-  const work = (mine.items ?? mine).find((item) => item.title === title);
+  const work = mine.items.find((item) => item.title === title);
   assert.ok(work, `${title} is among the member's works`);
   const { items } = await server.call(`/api/projects/${work.id}/granules`, { token });
   assert.deepEqual(

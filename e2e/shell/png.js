@@ -14,7 +14,7 @@ function paeth(left, up, upLeft) {
   return toUp <= toUpLeft ? up : upLeft;
 }
 
-// Undoes each row's filter in place; `filtered` holds a filter byte before every row.
+// Undoes each row's filter; `filtered` holds a filter byte before every row.
 function unfilter(filtered, height, stride, channels) {
   const pixels = Buffer.alloc(height * stride);
   for (let row = 0; row < height; row++) {
@@ -69,8 +69,8 @@ export function decodePng(bytes) {
     // The colour at (x, y) as "#RRGGBB".
     colourAt(x, y) {
       const start = y * stride + x * channels;
-      const hex = (value) => value.toString(16).padStart(2, '0');
-      return `#${hex(pixels[start])}${hex(pixels[start + 1])}${hex(pixels[start + 2])}`.toUpperCase();
+      const hex = (value) => value.toString(16).padStart(2, '0').toUpperCase();
+      return `#${hex(pixels[start])}${hex(pixels[start + 1])}${hex(pixels[start + 2])}`;
     },
   };
 }

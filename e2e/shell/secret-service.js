@@ -43,7 +43,8 @@ export async function startSecretService(home) {
     env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus.stdout);
     // A fresh login keyring, unlocked with the password read from standard input; the daemon
     // leaves together with the bus.
-    await run('gnome-keyring-daemon', ['--unlock', '--components=secrets', '--daemonize'], env, randomUUID());
+    const keyring = ['--unlock', '--components=secrets', '--daemonize'];
+    await run('gnome-keyring-daemon', keyring, env, randomUUID());
   } catch (error) {
     await stop();
     throw error;

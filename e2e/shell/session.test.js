@@ -77,7 +77,8 @@ test('a remembered sign-in survives a restart without showing the token in any f
   });
   assert.equal((await server.call('/api/me', { token })).username, MEMBER.username);
   for (const file of await filesBelow(home.folder)) {
-    assert.equal((await readFile(file)).includes(token), false, `${file} holds the token in the clear`);
+    const clear = (await readFile(file)).includes(token);
+    assert.equal(clear, false, `${file} holds the token in the clear`);
   }
 
   await server.call('/__test__/requests', { method: 'DELETE' });
@@ -114,11 +115,12 @@ test("the club's colour from the server paints the header of the window", async 
     await signIn(app, MEMBER, { remember: false });
     // A corner inside the header's padding, where nothing but its background is drawn.
     const { x, y } = await app.rect(await app.waitForElement(HOME_HEADER));
-    const corner = async () => decodePng(await app.screenshot()).colourAt(Math.round(x) + 2, Math.round(y) + 2);
+    const corner = async () =>
+      decodePng(await app.screenshot()).colourAt(Math.round(x) + 2, Math.round(y) + 2);
     // A screenshot shows the last frame the view drew, which may still be the login card.
     let seen;
-    await waitFor(async () => (seen = await corner()) === clubColour, 'the painted header').catch((error) =>
-      assert.fail(`${error.message}: its corner shows ${seen}, not ${clubColour}`),
+    await waitFor(async () => (seen = await corner()) === clubColour, 'the painted header').catch(
+      (error) => assert.fail(`${error.message}: its corner shows ${seen}, not ${clubColour}`),
     );
   });
 });

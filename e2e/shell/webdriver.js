@@ -97,7 +97,8 @@ export class Session {
 
   // Element commands. Elements are found by XPath; the answer is the element's reference.
   async find(xpath) {
-    return (await this.command('POST', '/element', { using: 'xpath', value: xpath }))[ELEMENT_KEY];
+    const found = await this.command('POST', '/element', { using: 'xpath', value: xpath });
+    return found[ELEMENT_KEY];
   }
 
   async findAll(xpath) {
