@@ -18,4 +18,7 @@ echo "== end-to-end in Chromium (Playwright)"
 npx playwright test -c e2e/browser/playwright.config.ts
 
 echo "== end-to-end in the real executable"
-run_in_session node --test --test-concurrency=1 e2e/shell/
+# A scratch home: services that D-Bus starts for the app (a keyring) must not touch the real one.
+scratch_home=$(mktemp -d)
+trap 'rm -rf "$scratch_home"' EXIT
+HOME="$scratch_home" run_in_session node --test --test-concurrency=1 e2e/shell/

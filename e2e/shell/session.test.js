@@ -1,8 +1,6 @@
 // Signing in through the real executable: a remembered session across restarts, kept out of the
 // per-user files in the clear, forgotten on sign-out; and the club's colour on the window.
 import assert from 'node:assert/strict';
-import { readdir, readFile } from 'node:fs/promises';
-import path from 'node:path';
 import { after, afterEach, before, beforeEach, test } from 'node:test';
 import {
   ADMIN,
@@ -18,7 +16,7 @@ import {
 } from './app-flows.js';
 import { decodePng } from './png.js';
 import { startSecretService } from './secret-service.js';
-import { temporaryHome, waitFor } from './webdriver.js';
+import { filesHolding, temporaryHome, waitFor } from './webdriver.js';
 
 let server;
 
@@ -55,13 +53,6 @@ async function inOneRun(steps) {
   }
 }
 
-async function filesBelow(folder) {
-  const entries = await readdir(folder, { recursive: true, withFileTypes: true });
-  return entries
-    .filter((entry) => entry.isFile())
-    .map((entry) => path.join(entry.parentPath ?? entry.path, entry.name));
-}
-
 const vaultToken = (app) => app.execute("return window.__GEARLOOM__.invoke('vault.read');");
 
 async function expectLoginCardWithBoxTicked(app) {
@@ -76,10 +67,7 @@ test('a remembered sign-in survives a restart without showing the token in any f
     return waitFor(() => vaultToken(app), 'the token in the vault');
   });
   assert.equal((await server.call('/api/me', { token })).username, MEMBER.username);
-  for (const file of await filesBelow(home.folder)) {
-    const clear = (await readFile(file)).includes(token);
-    assert.equal(clear, false, `${file} holds the token in the clear`);
-  }
+  assert.deepEqual(await filesHolding(home.folder, token), [], 'no file holds the token in the clear');
 
   await server.call('/__test__/requests', { method: 'DELETE' });
   await inOneRun(async (app) => {

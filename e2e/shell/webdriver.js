@@ -1,7 +1,7 @@
 // Starts the real gearloom executable under WebKitWebDriver and drives it over WebDriver's HTTP
 // protocol. Shared by the window tests in this folder; run them inside xvfb-run + dbus-run-session.
 import { spawn } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -55,6 +55,22 @@ export async function temporaryHome() {
     // The web view's helper processes may still be flushing caches when the session ends.
     remove: () => rm(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }),
   };
+}
+
+// Every file below `folder` whose bytes contain `text`. The web view's processes may still be
+// renaming cache files while the folder is read, so a file that vanished meanwhile is skipped.
+export async function filesHolding(folder, text) {
+  const entries = await readdir(folder, { recursive: true, withFileTypes: true });
+  const holding = [];
+  for (const entry of entries.filter((candidate) => candidate.isFile())) {
+    const file = path.join(entry.parentPath ?? entry.path, entry.name);
+    try {
+      if ((await readFile(file)).includes(text)) holding.push(file);
+    } catch (error) {
+      if (error.code !== 'ENOENT') throw error;
+    }
+  }
+  return holding;
 }
 
 export class Session {
