@@ -1,4 +1,4 @@
-import type { ComponentChildren } from 'preact';
+import type { ComponentChildren, Ref } from 'preact';
 import { useEffect, useId, useRef } from 'preact/hooks';
 import type { Suggestions, WorkFacts } from './wizardRules';
 
@@ -60,6 +60,38 @@ function SuggestingInput({
   );
 }
 
+/** A one-line field the step cannot pass without. */
+function RequiredInput({
+  caption,
+  value,
+  placeholder,
+  inputMode,
+  inputRef,
+  onInput,
+}: {
+  caption: string;
+  value: string;
+  placeholder: string;
+  inputMode?: 'numeric';
+  inputRef?: Ref<HTMLInputElement>;
+  onInput: (value: string) => void;
+}) {
+  return (
+    <Field caption={caption} required>
+      <input
+        ref={inputRef}
+        type="text"
+        inputMode={inputMode}
+        aria-label={caption}
+        aria-required="true"
+        value={value}
+        placeholder={placeholder}
+        onInput={(event) => onInput(event.currentTarget.value)}
+      />
+    </Field>
+  );
+}
+
 export function FactsStep({
   facts,
   suggestions,
@@ -73,17 +105,13 @@ export function FactsStep({
   useEffect(() => titleField.current?.focus(), []);
   return (
     <>
-      <Field caption="作品名称" required>
-        <input
-          ref={titleField}
-          type="text"
-          aria-label="作品名称"
-          aria-required="true"
-          value={facts.title}
-          placeholder="如：视觉分拣小车"
-          onInput={(event) => onChange({ title: event.currentTarget.value })}
-        />
-      </Field>
+      <RequiredInput
+        caption="作品名称"
+        inputRef={titleField}
+        value={facts.title}
+        placeholder="如：视觉分拣小车"
+        onInput={(title) => onChange({ title })}
+      />
       <div class="field-row">
         <SuggestingInput
           caption="赛道"
@@ -108,17 +136,13 @@ export function FactsStep({
           options={suggestions.awardLevel}
           onInput={(awardLevel) => onChange({ awardLevel })}
         />
-        <Field caption="年份" required>
-          <input
-            type="text"
-            inputMode="numeric"
-            aria-label="年份"
-            aria-required="true"
-            value={facts.year}
-            placeholder="2026"
-            onInput={(event) => onChange({ year: event.currentTarget.value })}
-          />
-        </Field>
+        <RequiredInput
+          caption="年份"
+          inputMode="numeric"
+          value={facts.year}
+          placeholder="2026"
+          onInput={(year) => onChange({ year })}
+        />
       </div>
       <Field caption="一句话简介" required>
         <textarea
