@@ -89,13 +89,17 @@ describe('theme', () => {
 });
 
 describe('sign-out and sign-in', () => {
-  it('signing out sends nothing; a new sign-in starts on the library tab, inbox closed', async () => {
-    const user = userEvent.setup();
+  async function openHomeSignedIn() {
     saveSession('t1', aUser(), true);
     server.on('GET /api/me', { body: aUser() });
     emptyInbox();
     render(<AppRoot />);
     await homeFrame();
+  }
+
+  it('signing out sends nothing; a new sign-in starts on the library tab, inbox closed', async () => {
+    const user = userEvent.setup();
+    await openHomeSignedIn();
     await user.click(screen.getByRole('tab', { name: '综测' }));
     await user.click(screen.getByRole('button', { name: /^信箱/ }));
     expect(screen.getByRole('dialog', { name: '我的信箱' })).toBeInTheDocument();
@@ -119,11 +123,7 @@ describe('sign-out and sign-in', () => {
 
   it('a 401 to a later request returns to the login card', async () => {
     const user = userEvent.setup();
-    saveSession('t1', aUser(), true);
-    server.on('GET /api/me', { body: aUser() });
-    emptyInbox();
-    render(<AppRoot />);
-    await homeFrame();
+    await openHomeSignedIn();
 
     server.on('GET /api/messages', { status: 401, body: { detail: '登录已过期' } });
     await user.click(screen.getByRole('button', { name: /^信箱/ }));
