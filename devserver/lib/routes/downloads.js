@@ -2,6 +2,7 @@
 import { currentUser, requireAdmin } from '../auth/access.js';
 import { HttpError, bytes, json } from '../http/reply.js';
 import { pathId, queryInt } from '../http/validation.js';
+import { pageOf } from '../http/paging.js';
 import { contentDisposition } from '../http/content-disposition.js';
 import { mediaTypeOf } from '../http/media-types.js';
 import { byNewest, isUnlocked, visibleProject } from '../store/queries.js';
@@ -43,13 +44,7 @@ function listDownloadLogs(ctx) {
   requireAdmin(ctx);
   const page = queryInt(ctx.query, 'page', { fallback: 1, min: 1 });
   const entries = [...ctx.state.downloadLogs].sort(byNewest);
-  const start = (page - 1) * LOG_PAGE_SIZE;
-  return json({
-    items: entries.slice(start, start + LOG_PAGE_SIZE).map(downloadLogRecord),
-    total: entries.length,
-    page,
-    page_size: LOG_PAGE_SIZE,
-  });
+  return json(pageOf(entries, page, LOG_PAGE_SIZE, downloadLogRecord));
 }
 
 export const downloadRoutes = [

@@ -2,6 +2,7 @@
 import { currentUser, requireReviewer } from '../auth/access.js';
 import { HttpError, bytes, json } from '../http/reply.js';
 import { checkBody, invalid, issue, pathId, queryInt } from '../http/validation.js';
+import { pageOf } from '../http/paging.js';
 import { bareFileName, formView } from '../http/multipart.js';
 import { contentDisposition } from '../http/content-disposition.js';
 import { extensionOf, mediaTypeOf } from '../http/media-types.js';
@@ -9,9 +10,9 @@ import { byNewest } from '../store/queries.js';
 import { claimRecord } from '../store/records.js';
 import { notify } from '../store/notices.js';
 import { takeId, nowIso } from '../store/state.js';
+import { checkReviewStatus } from './review.js';
 
 const PAGE_SIZE = 20;
-const STATUSES = ['pending', 'approved', 'rejected'];
 const PROOF_EXTENSIONS = ['png', 'jpg', 'jpeg', 'webp', 'bmp', 'gif'];
 const PROOF_MAX_COUNT = 6;
 const PROOF_MAX_BYTES = 10 * 1024 * 1024;
@@ -96,18 +97,10 @@ function listMine(ctx) {
 function listForReview(ctx) {
   requireReviewer(ctx);
   const status = ctx.query.get('status');
-  if (status !== null && status !== '' && !STATUSES.includes(status)) {
-    throw invalid([issue('enum', ['query', 'status'], '应为 pending、approved 或 rejected', status)]);
-  }
+  if (status) checkReviewStatus(status);
   const page = queryInt(ctx.query, 'page', { fallback: 1, min: 1 });
   const found = ctx.state.claims.filter((c) => !status || c.status === status).sort(byNewest);
-  const start = (page - 1) * PAGE_SIZE;
-  return json({
-    items: found.slice(start, start + PAGE_SIZE).map((c) => claimRecord(ctx.state, c)),
-    total: found.length,
-    page,
-    page_size: PAGE_SIZE,
-  });
+  return json(pageOf(found, page, PAGE_SIZE, (c) => claimRecord(ctx.state, c)));
 }
 
 async function reviewClaim(ctx) {

@@ -1,15 +1,16 @@
 // Works: the library list, one work with its granules and related works, uploads and their review.
 import { currentUser, requireAdmin } from '../auth/access.js';
 import { HttpError, json } from '../http/reply.js';
-import { checkBody, invalid, issue, pathId, queryInt } from '../http/validation.js';
+import { invalid, issue, pathId, queryInt } from '../http/validation.js';
+import { pageOf } from '../http/paging.js';
 import { byNewest, isUnlocked, unlockStatus, visibleProject } from '../store/queries.js';
 import { granuleRecord, projectRecord } from '../store/records.js';
 import { FACETS, relatedProjects, searchProjects, splitFacetValues } from '../store/project-search.js';
 import { notify } from '../store/notices.js';
 import { GRANULE_KINDS } from '../store/kinds.js';
 import { createProjectFromForm } from './project-upload.js';
+import { checkReviewStatus, readDecision } from './review.js';
 
-const STATUSES = ['pending', 'approved', 'rejected'];
 const DEFAULT_PAGE_SIZE = 8;
 const MAX_PAGE_SIZE = 50;
 
@@ -25,9 +26,7 @@ function readFacets(query) {
 function listProjects(ctx) {
   const user = currentUser(ctx);
   const status = ctx.query.get('status') ?? 'approved';
-  if (!STATUSES.includes(status)) {
-    throw invalid([issue('enum', ['query', 'status'], '应为 pending、approved 或 rejected', status)]);
-  }
+  checkReviewStatus(status);
   if (status !== 'approved' && !user.is_admin) throw new HttpError(403, '仅管理员可查看待审核或已打回的作品');
   const page = queryInt(ctx.query, 'page', { fallback: 1, min: 1 });
   const pageSize = queryInt(ctx.query, 'page_size', {
@@ -40,13 +39,7 @@ function listProjects(ctx) {
     q: (ctx.query.get('q') ?? '').trim(),
     facets: readFacets(ctx.query),
   }).sort(byNewest);
-  const start = (page - 1) * pageSize;
-  return json({
-    items: found.slice(start, start + pageSize).map((p) => projectRecord(ctx.state, p)),
-    total: found.length,
-    page,
-    page_size: pageSize,
-  });
+  return json(pageOf(found, page, pageSize, (p) => projectRecord(ctx.state, p)));
 }
 
 function listMine(ctx) {
@@ -85,10 +78,7 @@ async function createProject(ctx) {
 async function reviewProject(ctx) {
   requireAdmin(ctx);
   const id = pathId(ctx.params);
-  const { status, reason } = checkBody(await ctx.json(), {
-    status: { type: 'string', required: true, oneOf: ['approve', 'reject'] },
-    reason: { type: 'string', nullable: true, trim: true },
-  });
+  const { status, reason } = await readDecision(ctx);
   const project = ctx.state.projects.find((p) => p.id === id);
   if (!project) throw new HttpError(404, '作品不存在');
   if (project.status !== 'pending') throw new HttpError(409, '该作品已审核过');

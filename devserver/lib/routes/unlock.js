@@ -1,13 +1,12 @@
 // Unlock requests: a member asks to read a work's granules, an administrator decides.
 import { currentUser, requireAdmin } from '../auth/access.js';
 import { HttpError, json } from '../http/reply.js';
-import { checkBody, invalid, issue, pathId } from '../http/validation.js';
+import { checkBody, pathId } from '../http/validation.js';
 import { byNewest, isUnlocked, visibleProject } from '../store/queries.js';
 import { unlockRequestRecord } from '../store/records.js';
 import { notify } from '../store/notices.js';
 import { takeId, nowIso } from '../store/state.js';
-
-const STATUSES = ['pending', 'approved', 'rejected'];
+import { checkReviewStatus, readDecision } from './review.js';
 
 async function requestUnlock(ctx) {
   const user = currentUser(ctx);
@@ -41,9 +40,7 @@ async function requestUnlock(ctx) {
 function listRequests(ctx) {
   const user = currentUser(ctx);
   const status = ctx.query.get('status');
-  if (status !== null && !STATUSES.includes(status)) {
-    throw invalid([issue('enum', ['query', 'status'], '应为 pending、approved 或 rejected', status)]);
-  }
+  if (status !== null) checkReviewStatus(status);
   const everyone = status !== null && user.is_admin;
   const found = ctx.state.unlockRequests
     .filter((r) => (everyone || r.user_id === user.id) && (status === null || r.status === status))
@@ -54,10 +51,7 @@ function listRequests(ctx) {
 async function reviewRequest(ctx) {
   const admin = requireAdmin(ctx);
   const id = pathId(ctx.params);
-  const { status, reason } = checkBody(await ctx.json(), {
-    status: { type: 'string', required: true, oneOf: ['approve', 'reject'] },
-    reason: { type: 'string', nullable: true, trim: true },
-  });
+  const { status, reason } = await readDecision(ctx);
   const request = ctx.state.unlockRequests.find((r) => r.id === id);
   if (!request) throw new HttpError(404, '申请不存在');
   if (request.status !== 'pending') throw new HttpError(409, '该申请已处理');
