@@ -12,6 +12,7 @@ import {
   test,
   tokenOf,
 } from './fixtures';
+import { GRANULE_LABELS } from '../../devserver/lib/store/kinds.js';
 
 interface Work {
   id: number;
@@ -28,15 +29,6 @@ interface Granule {
 }
 
 const PAGE_SIZE = 8;
-
-const KIND_LABELS: Record<string, string> = {
-  structure: '机械结构',
-  electro: '电控系统',
-  algorithm: '算法代码',
-  vision: '机器视觉',
-  bom: '物料清单',
-  pitfalls: '踩坑复盘',
-};
 
 // The server stamps text files it knows the comment syntax of.
 const MARKED_FILE = /\.(md|txt|py|c|csv|yaml)$/i;
@@ -179,7 +171,7 @@ test('a member asks to unlock a work, an administrator approves, the member down
   await expect(
     page.getByRole('status').filter({ hasText: `已解锁 · 解锁至：${me.student_id || '当前账号'}` }),
   ).toBeVisible();
-  await page.getByRole('tab', { name: new RegExp(`^${KIND_LABELS[granule.kind]}`) }).click();
+  await page.getByRole('tab', { name: new RegExp(`^${GRANULE_LABELS[granule.kind]}`) }).click();
   const fileRow = page.locator('.granule-file').filter({ hasText: fileName });
   const downloadStarted = page.waitForEvent('download');
   await fileRow.getByRole('button', { name: '下载（含水印）' }).click();
