@@ -1,24 +1,13 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { startShell, temporaryHome } from './webdriver.js';
+import { test } from 'node:test';
+import { shellForFile } from './webdriver.js';
 
-let home;
-let shell;
-
-before(async () => {
-  home = await temporaryHome();
-  shell = await startShell({ env: home.env });
-});
-
-after(async () => {
-  await shell?.close();
-  await home?.remove();
-});
+const app = shellForFile();
 
 test('the bridge is a frozen object of the top frame and greet answers through it', async () => {
-  const bridge = await shell.execute(`
+  const bridge = await app.shell.execute(`
     const descriptor = Object.getOwnPropertyDescriptor(window, '__GEARLOOM__');
     return {
       frozen: Object.isFrozen(window.__GEARLOOM__),
@@ -37,7 +26,7 @@ test('the bridge is a frozen object of the top frame and greet answers through i
 });
 
 test('a failed command rejects with an Error carrying its text', async () => {
-  const failure = await shell.execute(`
+  const failure = await app.shell.execute(`
     try {
       await window.__GEARLOOM__.invoke('greet', { name: 42 });
       return 'resolved';
@@ -49,7 +38,7 @@ test('a failed command rejects with an Error carrying its text', async () => {
 });
 
 test('a script message without the token is refused', async () => {
-  const refusal = await shell.execute(`
+  const refusal = await app.shell.execute(`
     const post = (command, args) => window.webkit.messageHandlers.gearloom
       .postMessage(JSON.stringify({ token: 'guessed', command, args }))
       .then(() => 'answered', (error) => String(error.message ?? error));
@@ -58,8 +47,8 @@ test('a script message without the token is refused', async () => {
 });
 
 test('a forged request to the internal origin without the token writes nothing', async () => {
-  const target = path.join(home.folder, 'forged.txt');
-  const answers = await shell.execute(
+  const target = path.join(app.home.folder, 'forged.txt');
+  const answers = await app.shell.execute(
     `const [target] = arguments;
      const send = async (headers) => {
        const response = await fetch('gearloom://localhost/__ipc/fs.write_file',
@@ -77,8 +66,8 @@ test('a forged request to the internal origin without the token writes nothing',
 });
 
 test('a cross-origin child frame gets no bridge and its commands are refused', async () => {
-  const target = path.join(home.folder, 'from-frame.txt');
-  const child = await shell.execute(
+  const target = path.join(app.home.folder, 'from-frame.txt');
+  const child = await app.shell.execute(
     `const [target] = arguments;
      const frameScript = async (target) => {
        const results = { bridge: typeof window.__GEARLOOM__, origin: String(window.origin) };

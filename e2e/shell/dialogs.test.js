@@ -1,22 +1,14 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { startShell, temporaryHome, waitFor } from './webdriver.js';
+import { before, test } from 'node:test';
+import { shellForFile, waitFor } from './webdriver.js';
 import { pressKey, waitForWindow, windowsTitled } from './x11.js';
 
-let home;
-let shell;
+const app = shellForFile();
 let mainWindow;
 
 before(async () => {
-  home = await temporaryHome();
-  shell = await startShell({ env: home.env });
   mainWindow = await waitForWindow('Gearloom');
-});
-
-after(async () => {
-  await shell?.close();
-  await home?.remove();
 });
 
 async function closeWith(windowId, title, key) {
@@ -25,26 +17,26 @@ async function closeWith(windowId, title, key) {
 }
 
 test('alert returns while its native message box is still open', async () => {
-  const returned = await shell.execute(`alert('作品已提交，等待管理员审核'); return 'returned';`);
+  const returned = await app.shell.execute(`alert('作品已提交，等待管理员审核'); return 'returned';`);
   assert.equal(returned, 'returned');
   const box = await waitForWindow('Gearloom', { except: [mainWindow] });
   await closeWith(box, 'Gearloom', 'Return');
 });
 
 test('cancelling the save dialog answers null', async () => {
-  await shell.execute(`
+  await app.shell.execute(`
     window.e2eSave = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: '作品附件.zip' } });`);
   const dialog = await waitForWindow('Save File');
   await closeWith(dialog, 'Save File', 'Escape');
-  assert.equal(await shell.execute('return await window.e2eSave;'), null);
+  assert.equal(await app.shell.execute('return await window.e2eSave;'), null);
 });
 
 test('accepting the save dialog answers the chosen path with the suggested name', async () => {
-  await shell.execute(`
+  await app.shell.execute(`
     window.e2eSave = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: 'report 2025.pdf' } });`);
   const dialog = await waitForWindow('Save File');
   await closeWith(dialog, 'Save File', 'Return');
-  const chosen = await shell.execute('return await window.e2eSave;');
+  const chosen = await app.shell.execute('return await window.e2eSave;');
   assert.equal(path.basename(chosen), 'report 2025.pdf');
   assert.ok(path.isAbsolute(chosen), chosen);
 });

@@ -1,16 +1,14 @@
 import assert from 'node:assert/strict';
 import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { startShell, temporaryHome, waitFor } from './webdriver.js';
+import { test } from 'node:test';
+import { shellForFile, waitFor } from './webdriver.js';
 
-let home;
-let shell;
 let record;
 
 // The system's default handler for https, mailto and tel, per XDG: a script that records the
 // addresses it is asked to open.
-async function installRecordingHandler() {
+async function installRecordingHandler(home) {
   record = path.join(home.folder, 'opened.txt');
   const script = path.join(home.folder, 'record-address');
   await writeFile(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
@@ -35,26 +33,17 @@ function waitForOpened(url) {
   return waitFor(async () => (await opened()).includes(url), `${url} to reach the handler`);
 }
 
-before(async () => {
-  home = await temporaryHome();
-  await installRecordingHandler();
-  shell = await startShell({ env: home.env });
-});
-
-after(async () => {
-  await shell?.close();
-  await home?.remove();
-});
+const app = shellForFile({ prepare: installRecordingHandler });
 
 test('an https address goes to the system default handler', async () => {
   const url = 'https://club.example/privacy';
-  assert.equal(await shell.execute(`return window.__GEARLOOM__.invoke('opener.open_url', { url: '${url}' });`), null);
+  assert.equal(await app.shell.execute(`return window.__GEARLOOM__.invoke('opener.open_url', { url: '${url}' });`), null);
   await waitForOpened(url);
 });
 
 test('file: and ftp: addresses are refused', async () => {
   for (const url of ['file:///etc/hosts', 'ftp://club.example/work.zip']) {
-    const message = await shell.execute(
+    const message = await app.shell.execute(
       `return window.__GEARLOOM__.invoke('opener.open_url', { url: arguments[0] }).then(() => 'opened', (e) => e.message);`,
       url,
     );
@@ -64,7 +53,7 @@ test('file: and ftp: addresses are refused', async () => {
 });
 
 test('link clicks meant for a new window go to the handler; other clicks stay in the page', async () => {
-  const outcomes = await shell.execute(`
+  const outcomes = await app.shell.execute(`
     const click = (attributes, init = {}) => {
       const link = Object.assign(document.createElement('a'), attributes);
       link.textContent = 'link';

@@ -5,6 +5,7 @@ import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -223,4 +224,21 @@ export async function startShell({ env = {}, args = [] } = {}) {
     await driver.stop();
     throw new Error(`${error.message}\n${stderr}`);
   }
+}
+
+// One app in a scratch home for all the tests of the calling file: started before the first test,
+// closed after the last. `prepare(home)` runs before the app starts. The answer's `shell` and
+// `home` are set once the start-up hook has run.
+export function shellForFile({ prepare } = {}) {
+  const app = {};
+  before(async () => {
+    app.home = await temporaryHome();
+    await prepare?.(app.home);
+    app.shell = await startShell({ env: app.home.env });
+  });
+  after(async () => {
+    await app.shell?.close();
+    await app.home?.remove();
+  });
+  return app;
 }

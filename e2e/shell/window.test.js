@@ -1,21 +1,13 @@
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { startShell, temporaryHome } from './webdriver.js';
+import { before, test } from 'node:test';
+import { shellForFile } from './webdriver.js';
 import { geometry, screenSize, sizeHints, waitForWindow, windowName } from './x11.js';
 
-let home;
-let shell;
+const app = shellForFile();
 let windowId;
 
 before(async () => {
-  home = await temporaryHome();
-  shell = await startShell({ env: home.env });
   windowId = await waitForWindow('Gearloom');
-});
-
-after(async () => {
-  await shell?.close();
-  await home?.remove();
 });
 
 test('the window opens at 1100 × 850, centred on the screen', async () => {
@@ -33,13 +25,13 @@ test('the window cannot be made smaller than 900 × 700 and has no maximum size'
 });
 
 test('the window keeps its title after the page changes the document title', async () => {
-  await shell.execute('document.title = "机器人竞赛俱乐部";');
-  assert.equal(await shell.title(), '机器人竞赛俱乐部');
+  await app.shell.execute('document.title = "机器人竞赛俱乐部";');
+  assert.equal(await app.shell.title(), '机器人竞赛俱乐部');
   assert.equal(await windowName(windowId), 'Gearloom');
 });
 
 test('the packaged document, script, style sheet and icon come from the internal origin', async () => {
-  const loaded = await shell.execute(`
+  const loaded = await app.shell.execute(`
     const urls = [
       location.href,
       document.querySelector('link[rel="icon"]').href,
@@ -69,6 +61,6 @@ test('the packaged document, script, style sheet and icon come from the internal
     css: 'text/css',
   });
   for (const { url, status } of loaded.responses) assert.equal(status, 200, url);
-  const missing = await shell.execute('return (await fetch("/no-such-file.js")).status;');
+  const missing = await app.shell.execute('return (await fetch("/no-such-file.js")).status;');
   assert.equal(missing, 404);
 });
