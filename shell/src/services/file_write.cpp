@@ -1,31 +1,16 @@
 #include "services/file_write.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <span>
+
+#include "services/file_descriptor.h"
 
 namespace gearloom {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  int get() const { return fd_; }
-  // Closes now so that a failed close (a full disk on some file systems) is reported.
-  int close() { return ::close(std::exchange(fd_, -1)); }
-
- private:
-  int fd_;
-};
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -96,14 +81,8 @@ Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes,
   FileDescriptor file(::open(path.c_str(), openFlags(options), 0666));
   if (file.get() < 0) return fileFailure("open", path, errno);
 
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return fileFailure("write", path, errno);
-    }
-    written += static_cast<std::size_t>(count);
+  if (const int error = writeAll(file.get(), std::as_bytes(bytes)); error != 0) {
+    return fileFailure("write", path, error);
   }
   if (file.close() != 0) return fileFailure("write", path, errno);
   return Done{};

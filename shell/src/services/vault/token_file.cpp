@@ -6,30 +6,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <utility>
+
+#include "services/file_descriptor.h"
 
 namespace gearloom {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  int get() const { return fd_; }
-  // Closes now so that a failed close is reported.
-  int close() { return ::close(std::exchange(fd_, -1)); }
-
- private:
-  int fd_;
-};
 
 Failure failure(std::string_view action, const std::filesystem::path& path, int error) {
   return Failure{"could not " + std::string(action) + " \"" + path.string() +
@@ -45,31 +31,21 @@ Status prepareFolder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
     return failure("create the folder", folder, errno);
   }
-  Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (handle.get() < 0) return failure("open the folder", folder, errno);
   if (::fchmod(handle.get(), kFolderMode) != 0) return failure("protect the folder", folder, errno);
   return Done{};
 }
 
-Status writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return failure("write", path, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return Done{};
-}
-
 Status writeNewFile(const std::filesystem::path& path, std::string_view token) {
-  Descriptor file(
+  FileDescriptor file(
       ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kFileMode));
   if (file.get() < 0) return failure("create", path, errno);
   // The mode given to open() is narrowed by the umask only; fchmod pins it whatever was there.
   if (::fchmod(file.get(), kFileMode) != 0) return failure("protect", path, errno);
-  if (auto written = writeAll(file.get(), token, path); !written) return written;
+  if (const int error = writeAll(file.get(), std::as_bytes(std::span(token))); error != 0) {
+    return failure("write", path, error);
+  }
   if (::fsync(file.get()) != 0) return failure("write", path, errno);
   if (file.close() != 0) return failure("write", path, errno);
   return Done{};
@@ -81,7 +57,7 @@ TokenFile::TokenFile(std::filesystem::path folder)
     : folder_(std::move(folder)), path_(folder_ / "token") {}
 
 Result<std::optional<std::string>> TokenFile::read() const {
-  Descriptor file(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  FileDescriptor file(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (file.get() < 0) {
     if (errno == ENOENT) return std::optional<std::string>();
     return failure("open", path_, errno);
