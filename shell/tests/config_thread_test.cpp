@@ -4,7 +4,12 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "config/shell_config.h"
 
@@ -101,14 +106,14 @@ TEST(ShellConfigTest, DescribesTheProductAndItsMainWindow) {
   EXPECT_TRUE(main.resizable);
 }
 
-TEST(ShellConfigTest, TheWindowIconIs16By16RgbaWithTransparentCornersAndAnOpaqueGear) {
+TEST(ShellConfigTest, TheWindowIconIsTheProductIconFileByteForByte) {
+  std::ifstream file(std::filesystem::path(GEARLOOM_ICONS_DIR) / "window-16.rgba",
+                     std::ios::binary);
+  ASSERT_TRUE(file);
+  const std::vector<std::uint8_t> expected((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
   const WindowIcon icon = buildShellConfig(EmbeddedAssets).value().windowIcon;
-  EXPECT_EQ(icon.rgba.size(), 1024u);
-  const auto alphaAt = [&icon](int x, int y) { return icon.rgba[(y * 16 + x) * 4 + 3]; };
-  EXPECT_EQ(alphaAt(0, 0), 0);
-  EXPECT_EQ(alphaAt(15, 15), 0);
-  EXPECT_EQ(alphaAt(4, 8), 255);
-  EXPECT_EQ(alphaAt(8, 4), 255);
+  EXPECT_EQ(std::vector<std::uint8_t>(icon.rgba.begin(), icon.rgba.end()), expected);
 }
 
 TEST(ShellConfigTest, FailsWithoutTheEntryDocument) {

@@ -47,7 +47,7 @@ Result<ShellConfig> buildShellConfig(AssetTable assets) {
       .identifier = "com.gearloom.windows",
       .windows = {mainWindow()},
       .contentSecurityPolicy = std::nullopt,
-      .windowIcon = drawWindowIcon(),
+      .windowIcon = kWindowIcon,
       .grants = mainWindowGrants(),
       .assets = assets,
   };

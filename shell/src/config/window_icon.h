@@ -11,7 +11,8 @@ struct WindowIcon {
   std::array<std::uint8_t, kSize * kSize * 4> rgba;
 };
 
-// Draws the product's gear in its brand blue with a white hub.
-WindowIcon drawWindowIcon();
+// The product's icon, embedded at build time from icons/window-16.rgba (which
+// scripts/make-icons.sh renders from icons/source.svg).
+extern const WindowIcon kWindowIcon;
 
 }  // namespace gearloom
