@@ -8,7 +8,8 @@ run_in_session() { xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "
 echo "== shell (CTest)"
 run_in_session ctest --test-dir build --output-on-failure
 
-echo "== interface (Vitest)"
+echo "== interface (type check, Vitest)"
+npx tsc --noEmit -p .
 npx vitest run
 
 echo "== club-server double (node:test)"
