@@ -9,11 +9,11 @@ before(async () => {
 });
 after(() => server.close());
 
-function addFault(spec) {
+function addFault(request) {
   return fetch(`${server.url}/__test__/faults`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(spec),
+    body: JSON.stringify(request),
   });
 }
 

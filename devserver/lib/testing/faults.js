@@ -7,21 +7,21 @@ function matchesPath(pattern, pathname) {
   return pattern.endsWith('*') ? pathname.startsWith(pattern.slice(0, -1)) : pattern === pathname;
 }
 
-function checkSpec(spec) {
+function checkFaultRequest(request) {
   const problems = [];
-  if (!spec || typeof spec.path !== 'string' || !spec.path.startsWith('/')) {
+  if (!request || typeof request.path !== 'string' || !request.path.startsWith('/')) {
     problems.push(issue('missing', ['body', 'path'], 'path 必须是以 / 开头的路径'));
   }
-  const count = spec?.count ?? 1;
+  const count = request?.count ?? 1;
   if (!Number.isInteger(count) || count < 1) {
     problems.push(issue('int_type', ['body', 'count'], 'count 应为正整数', count));
   }
-  const status = spec?.status;
+  const status = request?.status;
   if (status !== undefined && !(Number.isInteger(status) && status >= 100 && status <= 599)) {
-    problems.push(issue('int_type', ['body', 'status'], 'status 应为 HTTP 状态码', spec.status));
+    problems.push(issue('int_type', ['body', 'status'], 'status 应为 HTTP 状态码', request.status));
   }
-  if (spec?.delayMs !== undefined && !(Number.isInteger(spec.delayMs) && spec.delayMs >= 0)) {
-    problems.push(issue('int_type', ['body', 'delayMs'], 'delayMs 应为非负整数', spec.delayMs));
+  if (request?.delayMs !== undefined && !(Number.isInteger(request.delayMs) && request.delayMs >= 0)) {
+    problems.push(issue('int_type', ['body', 'delayMs'], 'delayMs 应为非负整数', request.delayMs));
   }
   if (problems.length) throw invalid(problems);
   return count;
@@ -31,18 +31,18 @@ export function createFaults() {
   let faults = [];
   let nextId = 1;
   return {
-    add(spec) {
-      const count = checkSpec(spec);
+    add(request) {
+      const count = checkFaultRequest(request);
       const fault = {
         id: nextId++,
-        path: spec.path,
-        method: spec.method ? String(spec.method).toUpperCase() : null,
+        path: request.path,
+        method: request.method ? String(request.method).toUpperCase() : null,
         remaining: count,
-        status: spec.status ?? null,
-        body: spec.body,
-        contentType: spec.contentType ?? null,
-        delayMs: spec.delayMs ?? 0,
-        drop: Boolean(spec.drop),
+        status: request.status ?? null,
+        body: request.body,
+        contentType: request.contentType ?? null,
+        delayMs: request.delayMs ?? 0,
+        drop: Boolean(request.drop),
       };
       faults.push(fault);
       return fault;

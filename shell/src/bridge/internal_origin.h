@@ -18,10 +18,6 @@ inline bool isPackagedPage(std::string_view uri) {
   return uri.starts_with(kInternalOrigin) && uri.substr(kInternalOrigin.size()).starts_with('/');
 }
 
-}  // namespace gearloom
-
-namespace gearloom {
-
 // A raw-byte command must come from a page of the internal origin. Custom-scheme requests get no
 // CORS preflight, so the handler checks this itself: Origin when present, Referer otherwise.
 inline bool comesFromInternalOrigin(const char* origin, const char* referer) {
