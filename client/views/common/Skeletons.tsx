@@ -2,9 +2,9 @@
 export function SkeletonLines() {
   return (
     <>
-      <div class="sk-line sk-title shimmer" />
-      <div class="sk-line shimmer" />
-      <div class="sk-line sk-short shimmer" />
+      <div class="sk-line sk-title" />
+      <div class="sk-line" />
+      <div class="sk-line sk-short" />
     </>
   );
 }
