@@ -13,17 +13,20 @@ const OFFLINE_TEXT =
 afterEach(restoreNetworkStatus);
 
 describe('OfflineBar', () => {
-  it('shows while the platform reports no network and goes when it is back', () => {
+  it('fills its polite status region while the platform reports no network', () => {
     setNetworkStatus(true);
     render(<OfflineBar />);
-    expect(screen.queryByText(OFFLINE_TEXT)).toBeNull();
+    const region = screen.getByRole('status');
+    expect(region).toHaveAttribute('aria-live', 'polite');
+    expect(region).toBeEmptyDOMElement();
 
     act(() => announceNetworkStatus(false));
-    expect(screen.getByRole('status')).toHaveTextContent(OFFLINE_TEXT);
-    expect(screen.getByRole('status')).toHaveTextContent('⚠');
+    expect(screen.getByRole('status')).toBe(region);
+    expect(region).toHaveTextContent(OFFLINE_TEXT);
+    expect(region).toHaveTextContent('⚠');
 
     act(() => announceNetworkStatus(true));
-    expect(screen.queryByText(OFFLINE_TEXT)).toBeNull();
+    expect(region).toBeEmptyDOMElement();
   });
 
   it('"重新检测" hides the bar only when the network is back', async () => {

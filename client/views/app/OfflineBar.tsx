@@ -16,24 +16,29 @@ export function OfflineBar() {
     };
   }, []);
 
-  if (!offline) return null;
+  // The region stays in the document, empty while online: screen readers announce a change
+  // inside a live region they already know, not a region that arrives with its text.
   return (
     <div class="offline-bar" role="status" aria-live="polite">
-      <span class="offline-icon" aria-hidden="true">
-        ⚠
-      </span>
-      <span class="offline-text">
-        网络已断开：请检查 Wi-Fi / 网线；已填写的内容不会丢，恢复联网后点「重试」即可继续
-      </span>
-      <button
-        type="button"
-        class="offline-retry"
-        onClick={() => {
-          if (!isOffline()) setOffline(false);
-        }}
-      >
-        重新检测
-      </button>
+      {offline && (
+        <>
+          <span class="offline-icon" aria-hidden="true">
+            ⚠
+          </span>
+          <span class="offline-text">
+            网络已断开：请检查 Wi-Fi / 网线；已填写的内容不会丢，恢复联网后点「重试」即可继续
+          </span>
+          <button
+            type="button"
+            class="offline-retry"
+            onClick={() => {
+              if (!isOffline()) setOffline(false);
+            }}
+          >
+            重新检测
+          </button>
+        </>
+      )}
     </div>
   );
 }
