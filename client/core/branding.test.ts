@@ -68,7 +68,7 @@ describe('applyTheme', () => {
     [settings({}), { brand: '#1A73E8', dark: '#145AB5', tint: '#E4EEFC', title: '齿轮社' }],
     [
       settings({ theme_color: ' 1a73e8 ', club_name: '' }),
-      { brand: '1A73E8', dark: '#145AB5', tint: '#E4EEFC', title: 'Gearloom' },
+      { brand: '#1A73E8', dark: '#145AB5', tint: '#E4EEFC', title: 'Gearloom' },
     ],
     [
       settings({ theme_color: 'teal' }),

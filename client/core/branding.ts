@@ -52,11 +52,20 @@ export function tintColor(text: string, weight = 0.12): string {
   return toHexColor(mix(red), mix(green), mix(blue));
 }
 
+const BARE_HEX_COLOR = /^[0-9a-f]{6}$/i;
+
+// Six digits without "#" give the right shades, but the style sheet can only use them with it:
+// without, every brand-coloured ground would vanish under its white text.
+function brandVariable(color: string): string {
+  const bare = trimText(color);
+  return BARE_HEX_COLOR.test(bare) ? `#${bare.toUpperCase()}` : color.toUpperCase();
+}
+
 /** Sets the brand colour variables on the document root and the document title. */
 export function applyTheme(settings: ClubSettings | null | undefined): void {
   const color = settings?.theme_color || DEFAULT_SETTINGS.theme_color;
   const root = document.documentElement.style;
-  root.setProperty('--brand', color.toUpperCase());
+  root.setProperty('--brand', brandVariable(color));
   root.setProperty('--brand-dark', darkenColor(color));
   root.setProperty('--brand-tint', tintColor(color));
   document.title = settings?.club_name || DEFAULT_SETTINGS.club_name;
