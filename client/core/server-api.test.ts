@@ -322,6 +322,15 @@ describe('server calls', () => {
     expect(sent).toEqual([{ method, path, contentType, authorization: 'Bearer tok-7', body }]);
   });
 
+  it('takes a 2xx with an empty body as success where the answer is not read, not where it is', async () => {
+    vi.stubGlobal('fetch', async () => new Response('', { status: 200 }));
+    await expect(ServerApi.markMessageRead(5)).resolves.toBeUndefined();
+    await expect(ServerApi.register({ username: 'a', password: 'b', studentId: '', inviteCode: 'c' })).resolves.toBeUndefined();
+    await expect(ServerApi.fetchMe()).rejects.toBeInstanceOf(SyntaxError);
+    vi.stubGlobal('fetch', async () => new Response('{"detail":"已读失败"}', { status: 404 }));
+    await expect(ServerApi.markMessageRead(5)).rejects.toMatchObject({ status: 404, message: '已读失败' });
+  });
+
   it.each<[string, () => Promise<unknown>, unknown]>([
     [
       '/api/auth/login',

@@ -6,6 +6,7 @@ import {
   apiGet,
   apiPost,
   apiPut,
+  ApiError,
   authorisedDownload,
   type DownloadedFile,
 } from './api-client';
@@ -32,6 +33,16 @@ import {
   type User,
 } from './records';
 
+// Calls whose answer is not read need only a 2xx status: a 2xx whose body is empty or not JSON
+// is still a success, so an action that went through is never reported as failed.
+async function statusOnly(request: Promise<unknown>): Promise<void> {
+  try {
+    await request;
+  } catch (failure) {
+    if (failure instanceof ApiError) throw failure;
+  }
+}
+
 // Accounts
 
 /** Signs in; `username` is sent trimmed, `password` exactly as typed. Sent without the token. */
@@ -49,15 +60,17 @@ export interface Registration {
 
 /** Creates an account; texts other than the password are sent trimmed. Sent without the token. */
 export async function register(input: Registration): Promise<void> {
-  await apiPost(
-    '/api/auth/register',
-    {
-      username: trimText(input.username),
-      password: input.password,
-      student_id: trimText(input.studentId),
-      invite_code: trimText(input.inviteCode),
-    },
-    false,
+  await statusOnly(
+    apiPost(
+      '/api/auth/register',
+      {
+        username: trimText(input.username),
+        password: input.password,
+        student_id: trimText(input.studentId),
+        invite_code: trimText(input.inviteCode),
+      },
+      false,
+    ),
   );
 }
 
@@ -76,18 +89,18 @@ export interface SettingsInput {
 /** Saves name, colour and welcome text as given (the admin console trims them). */
 export async function saveSettings(input: SettingsInput): Promise<void> {
   const { club_name, theme_color, welcome_text } = input;
-  await apiPut('/api/settings', { club_name, theme_color, welcome_text });
+  await statusOnly(apiPut('/api/settings', { club_name, theme_color, welcome_text }));
 }
 
 /** Uploads a new club logo as the single file part `file`. */
 export async function uploadLogo(file: File): Promise<void> {
   const form = new FormData();
   form.append('file', file, file.name);
-  await apiPost('/api/settings/logo', form);
+  await statusOnly(apiPost('/api/settings/logo', form));
 }
 
 export async function deleteLogo(): Promise<void> {
-  await apiDelete('/api/settings/logo');
+  await statusOnly(apiDelete('/api/settings/logo'));
 }
 
 // Notices
@@ -95,7 +108,7 @@ export async function deleteLogo(): Promise<void> {
 export const listInbox = () => apiGet<InboxContents>('/api/messages');
 
 export async function markMessageRead(id: number): Promise<void> {
-  await apiPost(`/api/messages/${id}/read`);
+  await statusOnly(apiPost(`/api/messages/${id}/read`));
 }
 
 /** Sends a notice to one member, or to all when `recipientId` is null; texts sent trimmed. */
@@ -104,11 +117,13 @@ export async function sendMessage(
   title: string,
   body: string,
 ): Promise<void> {
-  await apiPost('/api/messages', {
-    recipient_id: recipientId,
-    title: trimText(title),
-    body: trimText(body),
-  });
+  await statusOnly(
+    apiPost('/api/messages', {
+      recipient_id: recipientId,
+      title: trimText(title),
+      body: trimText(body),
+    }),
+  );
 }
 
 export const listRecipients = () => apiGet<User[]>('/api/messages/recipients');
@@ -163,7 +178,7 @@ export const getRelated = (id: number) => apiGet<Project[]>(`/api/projects/${id}
 
 /** Asks for a work's granules to be unlocked; `reason` sent trimmed. */
 export async function requestUnlock(projectId: number, reason: string): Promise<void> {
-  await apiPost(`/api/projects/${projectId}/unlock`, { reason: trimText(reason) });
+  await statusOnly(apiPost(`/api/projects/${projectId}/unlock`, { reason: trimText(reason) }));
 }
 
 /** The multipart body of a new work: parts in a fixed order, empty ones left out. */
@@ -195,10 +210,12 @@ export const listPendingProjects = () =>
 
 /** Approves or rejects a work; the reason is sent trimmed, and empty for `approve`. */
 export async function reviewProject(id: number, verb: ReviewVerb, reason = ''): Promise<void> {
-  await apiPost(`/api/projects/${id}/review`, {
-    status: verb,
-    reason: verb === 'approve' ? '' : trimText(reason),
-  });
+  await statusOnly(
+    apiPost(`/api/projects/${id}/review`, {
+      status: verb,
+      reason: verb === 'approve' ? '' : trimText(reason),
+    }),
+  );
 }
 
 // Unlock requests and downloads
@@ -217,10 +234,12 @@ export async function reviewUnlockRequest(
   verb: ReviewVerb,
   reason = '',
 ): Promise<void> {
-  await apiPost(`/api/unlock-requests/${id}/review`, {
-    status: verb,
-    reason: verb === 'approve' ? '' : trimText(reason),
-  });
+  await statusOnly(
+    apiPost(`/api/unlock-requests/${id}/review`, {
+      status: verb,
+      reason: verb === 'approve' ? '' : trimText(reason),
+    }),
+  );
 }
 
 /** A granule's attachment, marked by the server and recorded in the download log. */
@@ -249,13 +268,15 @@ export interface RuleInput {
 export async function createRule(input: RuleInput): Promise<void> {
   const detail = trimText(input.detail);
   const note = trimText(input.note);
-  await apiPost('/api/zongce/rules', {
-    category: trimText(input.category),
-    name: trimText(input.name),
-    ...(detail !== '' && { detail }),
-    points: input.points,
-    ...(note !== '' && { note }),
-  });
+  await statusOnly(
+    apiPost('/api/zongce/rules', {
+      category: trimText(input.category),
+      name: trimText(input.name),
+      ...(detail !== '' && { detail }),
+      points: input.points,
+      ...(note !== '' && { note }),
+    }),
+  );
 }
 
 /** Replaces a rule's fields (an empty `detail` or `note` sent as null), or reactivates it. */
@@ -273,12 +294,12 @@ export async function updateRule(
           points: input.points,
           note: trimText(input.note) || null,
         };
-  await apiPut(`/api/zongce/rules/${id}`, body);
+  await statusOnly(apiPut(`/api/zongce/rules/${id}`, body));
 }
 
 /** Makes a rule inactive; claims made under it stay. */
 export async function deactivateRule(id: number): Promise<void> {
-  await apiDelete(`/api/zongce/rules/${id}`);
+  await statusOnly(apiDelete(`/api/zongce/rules/${id}`));
 }
 
 // Evaluation claims
@@ -296,7 +317,7 @@ export function claimDraftForm(draft: ClaimDraft): FormData {
 }
 
 export async function submitClaim(draft: ClaimDraft): Promise<void> {
-  await apiPost('/api/zongce/submissions', claimDraftForm(draft));
+  await statusOnly(apiPost('/api/zongce/submissions', claimDraftForm(draft)));
 }
 
 export const listMyClaims = () =>
@@ -326,11 +347,13 @@ export async function reviewClaim(
   comment: string,
   pointsAwarded: number | null,
 ): Promise<void> {
-  await apiPost(`/api/zongce/submissions/${id}/review`, {
-    status: verb,
-    comment: trimText(comment) || null,
-    points_awarded: verb === 'approve' ? pointsAwarded : null,
-  });
+  await statusOnly(
+    apiPost(`/api/zongce/submissions/${id}/review`, {
+      status: verb,
+      comment: trimText(comment) || null,
+      points_awarded: verb === 'approve' ? pointsAwarded : null,
+    }),
+  );
 }
 
 /** A claim's proof image; only the bytes are used. */
@@ -348,5 +371,7 @@ export const listCounselors = () => apiGet<User[]>('/api/zongce/counselors');
 
 /** Gives or takes the counsellor role; `isCounselor` is the new flag. */
 export async function setCounselor(userId: number, isCounselor: boolean): Promise<void> {
-  await apiPost('/api/zongce/counselors', { user_id: userId, is_counselor: isCounselor });
+  await statusOnly(
+    apiPost('/api/zongce/counselors', { user_id: userId, is_counselor: isCounselor }),
+  );
 }
