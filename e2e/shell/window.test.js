@@ -25,9 +25,13 @@ test('the window cannot be made smaller than 900 × 700 and has no maximum size'
 });
 
 test('the window keeps its title after the page changes the document title', async () => {
-  await app.shell.execute('document.title = "机器人竞赛俱乐部";');
-  assert.equal(await app.shell.title(), '机器人竞赛俱乐部');
-  assert.equal(await windowName(windowId), 'Gearloom');
+  // Set and read in one script: the interface may itself retitle the page when settings arrive.
+  const pageTitle = await app.shell.execute('document.title = "机器人竞赛俱乐部"; return document.title;');
+  assert.equal(pageTitle, '机器人竞赛俱乐部');
+  for (let look = 0; look < 5; look += 1) {
+    assert.equal(await windowName(windowId), 'Gearloom');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
 });
 
 test('the packaged document, script, style sheet and icon come from the internal origin', async () => {
