@@ -3,6 +3,7 @@ import type { ClubSettings, InboxMessage, Project, User } from '../../core/recor
 import { clearSession } from '../../core/session';
 import { fetchMe } from '../../core/server-api';
 import { isDesktopShell, openExternalUrl, showMessageBox } from '../../core/shell-bridge';
+import { useLatestLoad } from '../common/useLatestLoad';
 import { HomeHeader } from './HomeHeader';
 import { InboxPanel } from './InboxPanel';
 import { useInbox } from './useInbox';
@@ -47,19 +48,17 @@ export function HomeShell({
   const [inboxOpen, setInboxOpen] = useState(false);
   const [expandedMessageId, setExpandedMessageId] = useState<number | null>(null);
   const { inbox, refresh: refreshInbox, markRead } = useInbox(INBOX_POLL_MS);
+  const meLoads = useLatestLoad();
 
   useEffect(() => {
-    let shown = true;
+    const isLatest = meLoads.start();
     fetchMe().then(
       (fresh) => {
-        if (shown) setMe(fresh);
+        if (isLatest()) setMe(fresh);
       },
       () => {},
     );
-    return () => {
-      shown = false;
-    };
-  }, []);
+  }, [meLoads]);
 
   function toggleInbox() {
     if (inboxOpen) {

@@ -4,6 +4,7 @@ import { granuleKindLabel, type GranuleDraft, type Project } from '../../core/re
 import { createProject, listProjects } from '../../core/server-api';
 import { trimText } from '../../core/format';
 import { Toast } from '../common/Toast';
+import { useLatestLoad } from '../common/useLatestLoad';
 import { useToast } from '../common/useToast';
 import { ConfirmStep } from './ConfirmStep';
 import { FactsStep } from './FactsStep';
@@ -58,17 +59,15 @@ export function UploadWizard({
   const [toastText, showToast] = useToast();
   // The state flag redraws the buttons; this ref stops a second click arriving before that.
   const submittingNow = useRef(false);
+  const suggestionLoads = useLatestLoad();
 
   useEffect(() => {
-    let shown = true;
+    const isLatest = suggestionLoads.start();
     listProjects({ page: 1, page_size: SUGGESTION_SAMPLE_SIZE }).then(
-      (sample) => shown && setSuggestions(suggestionsFrom(sample.items)),
+      (sample) => isLatest() && setSuggestions(suggestionsFrom(sample.items)),
       () => undefined,
     );
-    return () => {
-      shown = false;
-    };
-  }, []);
+  }, [suggestionLoads]);
 
   const updateDraft = (kind: string, patch: Partial<GranuleDraft>) =>
     setDrafts((current) => current.map((draft) => (draft.kind === kind ? { ...draft, ...patch } : draft)));
