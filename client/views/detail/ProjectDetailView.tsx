@@ -101,12 +101,11 @@ export function ProjectDetailView({
   }, [load]);
 
   const sendUnlockRequest = async () => {
-    const trimmed = trimText(reason);
-    if (submittingNow.current || trimmed === '') return;
+    if (submittingNow.current || trimText(reason) === '') return;
     submittingNow.current = true;
     setSubmitting(true);
     try {
-      await requestUnlock(projectId, trimmed);
+      await requestUnlock(projectId, reason);
       setUnlockOpen(false);
       setReason('');
       showToast('解锁申请已提交，等待管理员审批');

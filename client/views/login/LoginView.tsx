@@ -77,15 +77,15 @@ export function LoginView({
     try {
       if (registering) {
         await register({
-          username: trimText(username),
+          username,
           password,
-          studentId: trimText(studentNumber),
-          inviteCode: trimText(invitationCode),
+          studentId: studentNumber,
+          inviteCode: invitationCode,
         });
         switchMode('login');
         setNotice('注册成功，请登录');
       } else {
-        const result = await login(trimText(username), password);
+        const result = await login(username, password);
         saveSession(result.token, result.user, remember);
         onAuthed(result.user);
       }
@@ -94,7 +94,7 @@ export function LoginView({
         setServerOpen(true);
         setError(UNREACHABLE_TEXT);
       } else {
-        setError(describeError(failure, '操作失败，请稍后重试'));
+        setError(describeError(failure));
       }
     } finally {
       running.current = false;
