@@ -61,6 +61,11 @@ function brandVariable(color: string): string {
   return BARE_HEX_COLOR.test(bare) ? `#${bare.toUpperCase()}` : color.toUpperCase();
 }
 
+/** The club's name, or the product's own while the settings give none. */
+export function clubName(settings: ClubSettings | null | undefined): string {
+  return settings?.club_name || DEFAULT_SETTINGS.club_name;
+}
+
 /** Sets the brand colour variables on the document root and the document title. */
 export function applyTheme(settings: ClubSettings | null | undefined): void {
   const color = settings?.theme_color || DEFAULT_SETTINGS.theme_color;
@@ -68,7 +73,7 @@ export function applyTheme(settings: ClubSettings | null | undefined): void {
   root.setProperty('--brand', brandVariable(color));
   root.setProperty('--brand-dark', darkenColor(color));
   root.setProperty('--brand-tint', tintColor(color));
-  document.title = settings?.club_name || DEFAULT_SETTINGS.club_name;
+  document.title = clubName(settings);
 }
 
 /** The absolute address of the club logo, or null when there is none. */

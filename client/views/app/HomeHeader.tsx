@@ -1,5 +1,5 @@
 import type { ClubSettings, User } from '../../core/records';
-import { DEFAULT_SETTINGS, logoUrl } from '../../core/branding';
+import { clubName, logoUrl } from '../../core/branding';
 
 /** Shown on the inbox button; larger counts read "99+" (the panel head shows the full count). */
 const BADGE_CAP = 99;
@@ -22,12 +22,11 @@ export function HomeHeader({
   onSignOut: () => void;
 }) {
   const logo = settings ? logoUrl(settings) : null;
-  const clubName = settings?.club_name || DEFAULT_SETTINGS.club_name;
   return (
     <header class="home-header">
       <div class="home-brand">
         {logo && <img class="home-brand-logo" src={logo} alt="" />}
-        <span>{clubName}</span>
+        <span>{clubName(settings)}</span>
       </div>
       <div class="home-user">
         <button type="button" class="btn-ghost inbox-btn" onClick={onToggleInbox}>

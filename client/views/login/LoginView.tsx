@@ -1,7 +1,7 @@
 import { useRef, useState } from 'preact/hooks';
 import type { ClubSettings, User } from '../../core/records';
 import { ApiError, describeError } from '../../core/api-client';
-import { DEFAULT_SETTINGS } from '../../core/branding';
+import { clubName, DEFAULT_SETTINGS } from '../../core/branding';
 import { trimText } from '../../core/format';
 import { login, register } from '../../core/server-api';
 import { getServerBase, loadRemember, saveSession, setServerBase } from '../../core/session';
@@ -41,7 +41,6 @@ export function LoginView({
   const [notice, setNotice] = useState('');
   const running = useRef(false);
 
-  const title = settings?.club_name || DEFAULT_SETTINGS.club_name;
   const subtitle = settings?.welcome_text || DEFAULT_SETTINGS.welcome_text;
   const registering = mode === 'register';
 
@@ -107,7 +106,7 @@ export function LoginView({
       <div class="auth-card">
         <div class="auth-head">
           <LogoBadge settings={settings} />
-          <h1 class="auth-title">{title}</h1>
+          <h1 class="auth-title">{clubName(settings)}</h1>
           <p class="auth-subtitle">{subtitle}</p>
         </div>
         <div class="auth-tabs" role="tablist">
