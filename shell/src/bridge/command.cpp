@@ -2,6 +2,12 @@
 
 namespace gearloom {
 
+CallBody::CallBody(std::vector<std::uint8_t> bytes) {
+  auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  bytes_ = *owned;
+  owner_ = std::move(owned);
+}
+
 void CommandRegistry::add(std::string name, CommandKind kind, CommandHandler handler) {
   commands_.insert_or_assign(std::move(name), Command{kind, std::move(handler)});
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +18,27 @@ namespace gearloom {
 using Json = nlohmann::json;
 using CommandResult = Result<Json>;
 
+// The raw bytes of a call. A request body can be tens of megabytes, so the bytes stay in the
+// buffer they were read into, kept alive by `owner`, instead of being copied.
+class CallBody {
+ public:
+  CallBody() = default;
+  CallBody(std::vector<std::uint8_t> bytes);
+  CallBody(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner)
+      : owner_(std::move(owner)), bytes_(bytes) {}
+
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  std::span<const std::uint8_t> bytes_;
+};
+
 // One call from the page: JSON arguments, or raw bytes with text headers (names in lower case).
 struct CommandCall {
   std::string name;
   Json args = Json::object();
-  std::vector<std::uint8_t> body;
+  CallBody body;
   std::map<std::string, std::string, std::less<>> headers;
 };
 

@@ -24,7 +24,7 @@ CommandResult writeRequestedFile(const CommandCall& call, const std::optional<Sc
     return Failure{"the path " + *path + " is not allowed by the file access scope"};
   }
   const WriteOptions options = parseWriteOptions(optionalHeader(call, "options"));
-  const Status written = writeFile(*path, call.body, options);
+  const Status written = writeFile(*path, call.body.bytes(), options);
   if (!written) return written.failure();
   return Json(nullptr);
 }

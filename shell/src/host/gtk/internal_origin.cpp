@@ -72,34 +72,33 @@ struct PendingRawCommand {
 
 void dispatchRawCommand(std::unique_ptr<PendingRawCommand> pending) {
   const Caller caller{pending->windowLabel, pending->pageUri, pending->token};
-  auto request = retain(pending->request.get());
-  pending->bridge->answer(pending->config->grants, caller, std::move(pending->call),
-                          [request = std::shared_ptr<WebKitURISchemeRequest>(
-                               request.release(), GObjectUnref())](CommandResult result) {
-                            if (result) {
-                              const std::string json =
-                                  result->dump(-1, ' ', false, Json::error_handler_t::replace);
-                              finishWithText(request.get(), 200, "application/json", json);
-                            } else {
-                              finishWithText(request.get(), 400, "text/plain", result.error());
-                            }
-                          });
+  pending->bridge->answer(
+      pending->config->grants, caller, std::move(pending->call),
+      [request = std::shared_ptr<WebKitURISchemeRequest>(std::move(pending->request))](
+          CommandResult result) {
+        if (result) {
+          const std::string json = result->dump(-1, ' ', false, Json::error_handler_t::replace);
+          finishWithText(request.get(), 200, "application/json", json);
+        } else {
+          finishWithText(request.get(), 400, "text/plain", result.error());
+        }
+      });
 }
 
 void onBodyRead(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingRawCommand> pending(static_cast<PendingRawCommand*>(data));
-  GError* error = nullptr;
+  g_autoptr(GError) error = nullptr;
   g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error);
   if (error) {
     finishWithText(pending->request.get(), 400, "text/plain",
                    std::string("the request body could not be read: ") + error->message);
-    g_error_free(error);
     return;
   }
-  g_autoptr(GBytes) bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(source));
+  const std::shared_ptr<GBytes> bytes(
+      g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(source)), &g_bytes_unref);
   gsize size = 0;
-  const auto* data_ = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
-  pending->call.body.assign(data_, data_ + size);
+  const auto* start = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes.get(), &size));
+  pending->call.body = CallBody({start, size}, bytes);
   dispatchRawCommand(std::move(pending));
 }
 
