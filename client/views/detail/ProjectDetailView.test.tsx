@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import type { Granule, GranuleSet, Project } from '../../core/records';
 import { deferred, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
 import { useFakeShellBridge } from '../../test-support/shellBridge';
-import { aProject } from '../library/fixtures';
+import { aProject } from '../../test-support/records';
 import { fileIcon } from './GranulePanel';
 import { ProjectDetailView } from './ProjectDetailView';
 

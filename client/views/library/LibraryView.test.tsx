@@ -2,7 +2,7 @@ import { act, render, screen } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
 import { deferred, unreachable, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
 import { restoreNetworkStatus, setNetworkStatus } from '../../test-support/network';
-import { aPage, aProject } from './fixtures';
+import { aPage, aProject } from '../../test-support/records';
 import { LibraryView } from './LibraryView';
 
 const server = useFakeServer();

@@ -1,7 +1,7 @@
 import { render, screen } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
 import { ChipGroup } from './ChipGroup';
-import { aProject } from './fixtures';
+import { aProject } from '../../test-support/records';
 import { ProjectCard, coverColour } from './ProjectCard';
 
 describe('ProjectCard', () => {

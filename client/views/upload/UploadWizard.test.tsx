@@ -1,7 +1,7 @@
 import { render, screen, waitFor, within } from '@testing-library/preact';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
 import { deferred, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
-import { aProject } from '../library/fixtures';
+import { aProject } from '../../test-support/records';
 import { UploadWizard } from './UploadWizard';
 import { MAX_ATTACHMENT_BYTES } from './wizardRules';
 
