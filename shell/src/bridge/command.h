@@ -34,12 +34,14 @@ class CallBody {
   std::span<const std::uint8_t> bytes_;
 };
 
+using Headers = std::map<std::string, std::string, std::less<>>;
+
 // One call from the page: JSON arguments, or raw bytes with text headers (names in lower case).
 struct CommandCall {
   std::string name;
   Json args = Json::object();
   CallBody body;
-  std::map<std::string, std::string, std::less<>> headers;
+  Headers headers;
 };
 
 // Answers a call exactly once, possibly after the handler has returned (dialogs).

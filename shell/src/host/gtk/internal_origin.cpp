@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/asset_server.h"
+#include "bridge/arguments.h"
 #include "bridge/internal_origin.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/view_identity.h"
@@ -45,15 +46,14 @@ bool hasInternalHost(const char* uri) {
   return host && std::string_view(host) == kInternalHost;
 }
 
-std::map<std::string, std::string, std::less<>> lowerCaseHeaders(SoupMessageHeaders* headers) {
-  std::map<std::string, std::string, std::less<>> collected;
+Headers lowerCaseHeaders(SoupMessageHeaders* headers) {
+  Headers collected;
   if (!headers) return collected;
   soup_message_headers_foreach(
       headers,
       [](const char* name, const char* value, gpointer into) {
         g_autofree char* lower = g_ascii_strdown(name, -1);
-        static_cast<std::map<std::string, std::string, std::less<>>*>(into)->insert_or_assign(
-            lower, value);
+        static_cast<Headers*>(into)->insert_or_assign(lower, value);
       },
       &collected);
   return collected;
@@ -152,20 +152,18 @@ void InternalOrigin::answerRawCommand(WebKitURISchemeRequest* request,
     return;
   }
 
+  CommandCall call{.name = name, .headers = lowerCaseHeaders(headers)};
+  std::string token = optionalHeader(call, kTokenHeader).value_or("");
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   auto pending = std::make_unique<PendingRawCommand>(PendingRawCommand{
       .request = retain(request),
       .bridge = &bridge_,
       .config = &config_,
-      .call = CommandCall{.name = name, .headers = lowerCaseHeaders(headers)},
+      .call = std::move(call),
       .windowLabel = std::string(windowLabelOf(view)),
       .pageUri = std::string(currentUri(view)),
-      .token = {},
+      .token = std::move(token),
   });
-  if (const auto token = pending->call.headers.find(kTokenHeader);
-      token != pending->call.headers.end()) {
-    pending->token = token->second;
-  }
 
   GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
   if (!body) {
