@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 
-export const TOAST_MS = 2400;
+const TOAST_MS = 2400;
 
 /**
  * A one-line toast emptied by a timer. By default every toast keeps its own timer, so an earlier

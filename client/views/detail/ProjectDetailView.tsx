@@ -27,7 +27,7 @@ import { RelatedList } from './RelatedList';
 import { UnlockBar } from './UnlockBar';
 import { UnlockDialog } from './UnlockDialog';
 
-export const DETAIL_TOAST_MS = 2600;
+const DETAIL_TOAST_MS = 2600;
 
 const UNLOCK_STATES: readonly string[] = ['none', 'pending', 'approved', 'rejected'];
 

@@ -10,7 +10,7 @@ import { ChipGroup } from './ChipGroup';
 import { ProjectCard } from './ProjectCard';
 
 export const LIBRARY_PAGE_SIZE = 8;
-export const SEARCH_DELAY_MS = 400;
+const SEARCH_DELAY_MS = 400;
 const FACET_SAMPLE_SIZE = 50;
 
 type FacetKey = keyof ProjectFacets;

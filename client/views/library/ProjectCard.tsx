@@ -14,7 +14,7 @@ export function coverColour(id: number): string {
 }
 
 /** The badge class of an award level; any level outside the three prizes is plain. */
-export function awardClass(level: string | null | undefined): string {
+function awardClass(level: string | null | undefined): string {
   return (level && AWARD_CLASSES[level]) || 'award-plain';
 }
 
