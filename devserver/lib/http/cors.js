@@ -3,10 +3,10 @@
 
 const ALLOWED_ORIGIN = /^(?:gearloom:\/\/localhost|http:\/\/(?:localhost|127\.0\.0\.1)(?::\d{1,5})?)$/;
 
-export const ALLOWED_METHODS = 'GET, POST, PUT, DELETE';
-export const ALLOWED_HEADERS = 'Authorization, Content-Type';
+const ALLOWED_METHODS = 'GET, POST, PUT, DELETE';
+const ALLOWED_HEADERS = 'Authorization, Content-Type';
 
-export function isAllowedOrigin(origin) {
+function isAllowedOrigin(origin) {
   return typeof origin === 'string' && ALLOWED_ORIGIN.test(origin);
 }
 

@@ -14,7 +14,7 @@ export function usernameOf(state, id) {
 }
 
 // Approved works are everybody's; a work in review is seen by its owner and the administrators.
-export function canSeeProject(user, project) {
+function canSeeProject(user, project) {
   return project.status === 'approved' || user.is_admin || project.owner_id === user.id;
 }
 
