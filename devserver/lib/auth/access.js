@@ -1,5 +1,6 @@
 // Who is asking, and may they: every right is decided here, never by the client's flags.
 import { HttpError } from '../http/reply.js';
+import { userById } from '../store/queries.js';
 
 const SIGN_IN_REQUIRED = '未登录或登录已过期，请重新登录';
 
@@ -11,7 +12,7 @@ function bearerToken(req) {
 export function currentUser(ctx) {
   const token = bearerToken(ctx.req);
   const userId = token ? ctx.sessions.userIdOf(token) : undefined;
-  const user = userId === undefined ? undefined : ctx.state.users.find((u) => u.id === userId);
+  const user = userId === undefined ? null : userById(ctx.state, userId);
   if (!user) throw new HttpError(401, SIGN_IN_REQUIRED, { 'WWW-Authenticate': 'Bearer' });
   return user;
 }
