@@ -7,7 +7,6 @@ namespace gearloom {
 // The shell serves the interface from its own origin. The host is pinned because the page's
 // persistent storage is keyed by origin.
 inline constexpr std::string_view kInternalScheme = "gearloom";
-inline constexpr std::string_view kInternalHost = "localhost";
 inline constexpr std::string_view kInternalOrigin = "gearloom://localhost";
 inline constexpr std::string_view kEntryDocumentUrl = "gearloom://localhost/index.html";
 // Raw-byte commands arrive as POST requests below this path of the internal origin.

@@ -40,12 +40,6 @@ void finishWithText(WebKitURISchemeRequest* request, int status, std::string_vie
          {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-bool hasInternalHost(const char* uri) {
-  g_autoptr(GUri) parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  const char* host = parsed ? g_uri_get_host(parsed) : nullptr;
-  return host && std::string_view(host) == kInternalHost;
-}
-
 Headers lowerCaseHeaders(SoupMessageHeaders* headers) {
   Headers collected;
   if (!headers) return collected;
@@ -123,7 +117,7 @@ void InternalOrigin::onRequest(WebKitURISchemeRequest* request, gpointer self) {
 }
 
 void InternalOrigin::serve(WebKitURISchemeRequest* request) {
-  if (!hasInternalHost(webkit_uri_scheme_request_get_uri(request))) {
+  if (!isPackagedPage(webkit_uri_scheme_request_get_uri(request))) {
     finishWithText(request, 404, "text/plain", "not found");
     return;
   }
