@@ -32,11 +32,10 @@ void AutomationHook::onAutomationStarted(WebKitWebContext*, WebKitAutomationSess
   auto* hook = static_cast<AutomationHook*>(self);
   unsigned major = 0, minor = 0, micro = 0;
   std::sscanf(hook->version_.c_str(), "%u.%u.%u", &major, &minor, &micro);
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   webkit_application_info_set_name(info, hook->applicationName_.c_str());
   webkit_application_info_set_version(info, major, minor, micro);
   webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(&AutomationHook::onCreateWebView), self);
 }
 

@@ -27,7 +27,8 @@ void finish(WebKitURISchemeRequest* request, int status, std::string_view conten
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
   const std::string type(contentType);
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
-  // Also as a header, so the page's fetch() sees the type like any HTTP answer's.
+  // Also as a header, so the page's fetch() sees the type like any HTTP answer's. The response
+  // takes ownership of the headers.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", type.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);

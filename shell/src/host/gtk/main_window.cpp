@@ -22,11 +22,10 @@ GObjectPtr<WebKitUserContentManager> contentManagerWith(const DesktopShell& shel
   const std::string packagedPages = std::string(kInternalOrigin) + "/*";
   const char* const allowList[] = {packagedPages.c_str(), nullptr};
   for (const std::string& source : shell.pageScripts()) {
-    WebKitUserScript* script =
+    g_autoptr(WebKitUserScript) script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
     webkit_user_content_manager_add_script(manager.get(), script);
-    webkit_user_script_unref(script);
   }
   return manager;
 }

@@ -74,8 +74,7 @@ void ScriptMessageBridge::answer(JSCValue* value, WebKitScriptMessageReply* repl
 
   std::shared_ptr<WebKitScriptMessageReply> pendingReply(webkit_script_message_reply_ref(reply),
                                                          ReplyUnref());
-  std::shared_ptr<JSCContext> context(retain(jsc_value_get_context(value)).release(),
-                                      GObjectUnref());
+  std::shared_ptr<JSCContext> context(retain(jsc_value_get_context(value)));
   bridge_.answer(grants_, caller, std::move(call), [pendingReply, context](CommandResult result) {
     sendReply(pendingReply.get(), context.get(), result);
   });
