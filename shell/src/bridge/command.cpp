@@ -8,6 +8,10 @@ CallBody::CallBody(std::vector<std::uint8_t> bytes) {
   owner_ = std::move(owned);
 }
 
+std::string resultText(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 void CommandRegistry::add(std::string name, CommandKind kind, CommandHandler handler) {
   commands_.insert_or_assign(std::move(name), Command{kind, std::move(handler)});
 }

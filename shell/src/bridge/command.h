@@ -44,6 +44,10 @@ struct CommandCall {
   Headers headers;
 };
 
+// The JSON text of a result as both transports hand it to the page. Text that is not UTF-8 is
+// replaced, so encoding never fails after the command has done its work.
+std::string resultText(const Json& value);
+
 // Answers a call exactly once, possibly after the handler has returned (dialogs).
 using Reply = std::function<void(CommandResult)>;
 

@@ -72,8 +72,7 @@ void dispatchRawCommand(std::unique_ptr<PendingRawCommand> pending) {
       [request = std::shared_ptr<WebKitURISchemeRequest>(std::move(pending->request))](
           CommandResult result) {
         if (result) {
-          const std::string json = result->dump(-1, ' ', false, Json::error_handler_t::replace);
-          finishWithText(request.get(), 200, "application/json", json);
+          finishWithText(request.get(), 200, "application/json", resultText(*result));
         } else {
           finishWithText(request.get(), 400, "text/plain", result.error());
         }

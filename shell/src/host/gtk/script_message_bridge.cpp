@@ -22,8 +22,7 @@ void sendReply(WebKitScriptMessageReply* reply, JSCContext* context, const Comma
     webkit_script_message_reply_return_error_message(reply, result.error().c_str());
     return;
   }
-  const std::string json = result->dump(-1, ' ', false, Json::error_handler_t::replace);
-  GObjectPtr<JSCValue> value(jsc_value_new_string(context, json.c_str()));
+  GObjectPtr<JSCValue> value(jsc_value_new_string(context, resultText(*result).c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
 }
 
