@@ -3,6 +3,7 @@ import type { ClubSettings, InboxMessage, Project, User } from '../../core/recor
 import { clearSession } from '../../core/session';
 import { fetchMe } from '../../core/server-api';
 import { isDesktopShell, openExternalUrl, showMessageBox } from '../../core/shell-bridge';
+import { TabList } from '../common/TabList';
 import { useLatestLoad } from '../common/useLatestLoad';
 import { HomeHeader } from './HomeHeader';
 import { InboxPanel } from './InboxPanel';
@@ -119,20 +120,14 @@ export function HomeShell({
           onClose={() => setInboxOpen(false)}
         />
       )}
-      <div class="tab-bar" role="tablist" aria-label="主导航">
-        {HOME_TABS.map((tab) => (
-          <button
-            key={tab.key}
-            type="button"
-            role="tab"
-            aria-selected={tab.key === activeTab}
-            class={tab.key === activeTab ? 'tab-item active' : 'tab-item'}
-            onClick={() => chooseTab(tab.key)}
-          >
-            {tab.label}
-          </button>
-        ))}
-      </div>
+      <TabList
+        tabs={HOME_TABS}
+        active={activeTab}
+        onChoose={chooseTab}
+        listClass="tab-bar"
+        tabClass="tab-item"
+        label="主导航"
+      />
       <div class="tab-body" role="tabpanel" aria-label={activeLabel}>
         {activeTab === 'library' &&
           (uploading ? (

@@ -1,5 +1,6 @@
 import { formatSize } from '../../core/format';
 import { GRANULE_KINDS, type Granule } from '../../core/records';
+import { TabList } from '../common/TabList';
 
 const PICTURE_NAME = /\.(png|jpe?g|gif|bmp|webp)$/i;
 
@@ -34,25 +35,18 @@ export function GranulePanel({
   const shown = items.filter((granule) => granule.kind === activeKind);
   return (
     <>
-      <div class="kind-tabs" role="tablist" aria-label="知识颗粒分类">
-        {GRANULE_KINDS.map(({ key, label }) => {
+      <TabList
+        tabs={GRANULE_KINDS.map(({ key, label }) => {
           const count = items.filter((granule) => granule.kind === key).length;
-          const active = key === activeKind;
-          return (
-            <button
-              type="button"
-              role="tab"
-              key={key}
-              class={active ? 'kind-tab active' : 'kind-tab'}
-              aria-selected={active}
-              onClick={() => onSelectKind(key)}
-            >
-              {label}
-              {count > 0 && <span class="kind-count">{count}</span>}
-            </button>
-          );
+          const badge = count > 0 && <span class="kind-count">{count}</span>;
+          return { key, label: <>{label}{badge}</> };
         })}
-      </div>
+        active={activeKind}
+        onChoose={onSelectKind}
+        listClass="kind-tabs"
+        tabClass="kind-tab"
+        label="知识颗粒分类"
+      />
       <div class="granule-list" role="tabpanel">
         {shown.length === 0 ? (
           <GranuleEmpty workHasGranules={items.length > 0} />

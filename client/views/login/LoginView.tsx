@@ -7,14 +7,15 @@ import { login, register } from '../../core/server-api';
 import { getServerBase, loadRemember, saveSession, setServerBase } from '../../core/session';
 import { isDesktopShell, openExternalUrl } from '../../core/shell-bridge';
 import { Spinner } from '../common/Spinner';
+import { TabList } from '../common/TabList';
 import { LogoBadge } from './LogoBadge';
 import { ServerRow } from './ServerRow';
 
 type Mode = 'login' | 'register';
 
-const MODES: readonly { mode: Mode; label: string }[] = [
-  { mode: 'login', label: '登录' },
-  { mode: 'register', label: '注册' },
+const MODES: readonly { key: Mode; label: string }[] = [
+  { key: 'login', label: '登录' },
+  { key: 'register', label: '注册' },
 ];
 
 const UNREACHABLE_TEXT =
@@ -109,20 +110,13 @@ export function LoginView({
           <h1 class="auth-title">{clubName(settings)}</h1>
           <p class="auth-subtitle">{subtitle}</p>
         </div>
-        <div class="auth-tabs" role="tablist">
-          {MODES.map((tab) => (
-            <button
-              key={tab.mode}
-              type="button"
-              role="tab"
-              aria-selected={tab.mode === mode}
-              class={tab.mode === mode ? 'auth-tab active' : 'auth-tab'}
-              onClick={() => switchMode(tab.mode)}
-            >
-              {tab.label}
-            </button>
-          ))}
-        </div>
+        <TabList
+          tabs={MODES}
+          active={mode}
+          onChoose={switchMode}
+          listClass="auth-tabs"
+          tabClass="auth-tab"
+        />
         <form class="auth-form" onSubmit={submit}>
           <label class="field">
             <span class="field-label">用户名</span>
