@@ -23,7 +23,7 @@ static double now_ms(void) {
 static int parent_of(int pid) {
   char path[64], line[256];
   snprintf(path, sizeof path, "/proc/%d/status", pid);
-  FILE *f = fopen(path, "r");
+  FILE* f = fopen(path, "r");
   if (!f) return -1;
   int ppid = -1;
   while (fgets(line, sizeof line, f))
@@ -35,7 +35,7 @@ static int parent_of(int pid) {
 static long peak_kib(int pid) {
   char path[64], line[256];
   snprintf(path, sizeof path, "/proc/%d/status", pid);
-  FILE *f = fopen(path, "r");
+  FILE* f = fopen(path, "r");
   if (!f) return 0;
   long kib = 0;
   while (fgets(line, sizeof line, f))
@@ -56,8 +56,8 @@ static int descends_from(int pid, int root) {
 static long tree_peak_and_stop(int root) {
   long total = 0;
   int members[256], count = 0;
-  DIR *proc = opendir("/proc");
-  struct dirent *entry;
+  DIR* proc = opendir("/proc");
+  struct dirent* entry;
   while ((entry = readdir(proc)) && count < 256) {
     int pid = atoi(entry->d_name);
     if (pid > 0 && descends_from(pid, root)) {
@@ -70,14 +70,14 @@ static long tree_peak_and_stop(int root) {
   return total;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 7 || strcmp(argv[5], "--") != 0) {
     fprintf(stderr, "usage: %s X Y RRGGBB TOLERANCE -- program [args...]\n", argv[0]);
     return 2;
   }
   int x = atoi(argv[1]), y = atoi(argv[2]), tolerance = atoi(argv[4]);
   unsigned long want = strtoul(argv[3], NULL, 16);
-  Display *display = XOpenDisplay(NULL);
+  Display* display = XOpenDisplay(NULL);
   if (!display) {
     fprintf(stderr, "no X display\n");
     return 2;
@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
   }
   double painted = -1;
   while (now_ms() - start < 30000) {
-    XImage *image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
     unsigned long pixel = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     int dr = abs((int)((pixel >> 16) & 0xff) - (int)((want >> 16) & 0xff));

@@ -17,14 +17,17 @@ function readOptions(argv) {
     },
   });
   const port = Number(values.port);
-  if (!Number.isInteger(port) || port < 0 || port > 65535) throw new Error(`invalid port: ${values.port}`);
+  if (!Number.isInteger(port) || port < 0 || port > 65535)
+    throw new Error(`invalid port: ${values.port}`);
   return { port, host: values.host, fixture: values.fixture, testMode: values['test-mode'] };
 }
 
 async function main() {
   const options = readOptions(process.argv.slice(2));
   const server = await startServer(options);
-  console.log(`Gearloom devserver listening on ${server.url}${options.testMode ? ' (test mode)' : ''}`);
+  console.log(
+    `Gearloom devserver listening on ${server.url}${options.testMode ? ' (test mode)' : ''}`,
+  );
   const stop = () => server.close().then(() => process.exit(0));
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);

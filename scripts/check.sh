@@ -5,6 +5,10 @@ cd "$(dirname "$0")/.."
 
 run_in_session() { xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$@"; }
 
+echo "== formatting (clang-format, Prettier)"
+git ls-files 'shell/*.cpp' 'shell/*.h' 'bench/*.c' | xargs clang-format --dry-run -Werror
+npx prettier --check --log-level warn .
+
 echo "== shell (CTest)"
 run_in_session ctest --test-dir build --output-on-failure
 

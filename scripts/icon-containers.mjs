@@ -1,7 +1,7 @@
 // Wraps rendered PNG files into the two icon containers that packaging needs.
 //   node icon-containers.mjs ico  <out.ico>  <png>...            each PNG square, 1..256 px
 //   node icon-containers.mjs icns <out.icns> <type>=<png>...     e.g. ic07=icon-128.png
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from 'node:fs';
 
 const PNG_SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 
@@ -12,7 +12,8 @@ function readPng(path) {
   const height = bytes.readUInt32BE(20);
   const bitDepth = bytes[24];
   const colourType = bytes[25];
-  if (width !== height || width < 1 || width > 256) throw new Error(`${path}: ${width}x${height} is not a square of at most 256 px`);
+  if (width !== height || width < 1 || width > 256)
+    throw new Error(`${path}: ${width}x${height} is not a square of at most 256 px`);
   if (bitDepth !== 8 || colourType !== 6) throw new Error(`${path} is not 8-bit RGBA`);
   return { bytes, size: width };
 }
@@ -42,17 +43,17 @@ function ico(pngPaths) {
 // ICNS: 'icns' + total length, then per image a four-letter type + element length + PNG stream (all big-endian).
 function icns(typedPaths) {
   const elements = typedPaths.map((arg) => {
-    const [type, path] = arg.split("=");
+    const [type, path] = arg.split('=');
     if (!/^[a-z0-9]{4}$/.test(type) || !path) throw new Error(`expected <type>=<png>, got ${arg}`);
     const { bytes } = readPng(path);
     const head = Buffer.alloc(8);
-    head.write(type, 0, "latin1");
+    head.write(type, 0, 'latin1');
     head.writeUInt32BE(bytes.length + 8, 4);
     return Buffer.concat([head, bytes]);
   });
   const body = Buffer.concat(elements);
   const head = Buffer.alloc(8);
-  head.write("icns", 0, "latin1");
+  head.write('icns', 0, 'latin1');
   head.writeUInt32BE(body.length + 8, 4);
   return Buffer.concat([head, body]);
 }
@@ -60,7 +61,7 @@ function icns(typedPaths) {
 const [kind, out, ...inputs] = process.argv.slice(2);
 const build = { ico, icns }[kind];
 if (!build || !out || inputs.length === 0) {
-  console.error("usage: icon-containers.mjs ico|icns <out> <inputs>...");
+  console.error('usage: icon-containers.mjs ico|icns <out> <inputs>...');
   process.exit(2);
 }
 writeFileSync(out, build(inputs));

@@ -66,7 +66,11 @@ describe('describeError', () => {
   it.each([
     [new ApiError(0, 'stale text'), undefined, ONLINE_TEXT],
     [new ApiError(500, '数据库炸了'), undefined, '服务器开小差了，请稍后重试'],
-    [new ApiError(502, '请求失败（HTTP 502）'), '加载失败，请稍后重试', '服务器开小差了，请稍后重试'],
+    [
+      new ApiError(502, '请求失败（HTTP 502）'),
+      '加载失败，请稍后重试',
+      '服务器开小差了，请稍后重试',
+    ],
     [new ApiError(404, '作品不存在'), '加载失败，请稍后重试', '作品不存在'],
     [new ApiError(400, ''), '提交失败，请稍后重试', '提交失败，请稍后重试'],
     [new SyntaxError('Unexpected token'), '加载失败，请稍后重试', '加载失败，请稍后重试'],
@@ -93,10 +97,12 @@ describe('describeError', () => {
 function installBridge(answers: { chosenPath: string | null; writeFails?: boolean }) {
   const bridge = {
     invoke: vi.fn(async () => answers.chosenPath),
-    invokeBytes: vi.fn(async (_command: string, _body: unknown, _headers: Record<string, string>) => {
-      if (answers.writeFails) throw new Error('permission denied');
-      return null;
-    }),
+    invokeBytes: vi.fn(
+      async (_command: string, _body: unknown, _headers: Record<string, string>) => {
+        if (answers.writeFails) throw new Error('permission denied');
+        return null;
+      },
+    ),
   } satisfies GearloomBridge;
   window.__GEARLOOM__ = bridge;
   return bridge;
@@ -107,8 +113,12 @@ describe('saveBlob in the shell', () => {
 
   it('offers a bare file name, then writes the very bytes to the chosen path', async () => {
     const bridge = installBridge({ chosenPath: '/home/林/下载/报告 1.pdf' });
-    await expect(saveBlob(bytes, '../../.config/报告 1.pdf')).resolves.toBe('/home/林/下载/报告 1.pdf');
-    expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('dialog.save', { options: { defaultPath: '报告 1.pdf' } });
+    await expect(saveBlob(bytes, '../../.config/报告 1.pdf')).resolves.toBe(
+      '/home/林/下载/报告 1.pdf',
+    );
+    expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('dialog.save', {
+      options: { defaultPath: '报告 1.pdf' },
+    });
     expect(bridge.invokeBytes).toHaveBeenCalledExactlyOnceWith('fs.write_file', bytes, {
       path: '%2Fhome%2F%E6%9E%97%2F%E4%B8%8B%E8%BD%BD%2F%E6%8A%A5%E5%91%8A%201.pdf',
     });
@@ -143,7 +153,9 @@ describe('saveBlob in a browser', () => {
       },
     );
     const clicked: HTMLAnchorElement[] = [];
-    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (
+      this: HTMLAnchorElement,
+    ) {
       clicked.push(this);
     });
 

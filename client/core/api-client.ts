@@ -68,7 +68,8 @@ async function send(path: string, init: RequestInit): Promise<Response> {
 async function errorMessage(response: Response, fallback: string): Promise<string> {
   try {
     const body: unknown = JSON.parse(await response.text());
-    const detail = typeof body === 'object' && body !== null && 'detail' in body ? body.detail : null;
+    const detail =
+      typeof body === 'object' && body !== null && 'detail' in body ? body.detail : null;
     if (typeof detail === 'string') return detail;
   } catch {
     // Not JSON: the default text stands.

@@ -13,7 +13,14 @@ import {
   describeError,
   setUnauthorizedHandler,
 } from './api-client';
-import { initSessionStore, loadRemember, loadToken, loadUser, saveSession, setServerBase } from './session';
+import {
+  initSessionStore,
+  loadRemember,
+  loadToken,
+  loadUser,
+  saveSession,
+  setServerBase,
+} from './session';
 import { MemoryStorage } from './testing/memory-storage';
 import type { LoginResult } from './records';
 
@@ -48,7 +55,8 @@ async function control(method: string, path: string, body?: unknown): Promise<un
     headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
-  if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
+  if (!response.ok)
+    throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
   return response.status === 204 ? undefined : response.json();
 }
 
@@ -63,7 +71,10 @@ interface Fault {
 const injectFault = (fault: Fault) => control('POST', '/__test__/faults', { count: 1, ...fault });
 
 async function lastRequest(path: string): Promise<JournalEntry> {
-  const entries = (await control('GET', `/__test__/requests?path=${encodeURIComponent(path)}`)) as JournalEntry[];
+  const entries = (await control(
+    'GET',
+    `/__test__/requests?path=${encodeURIComponent(path)}`,
+  )) as JournalEntry[];
   expect(entries.length).toBeGreaterThan(0);
   return entries[entries.length - 1];
 }
@@ -143,7 +154,9 @@ describe('headers and bodies on the wire', () => {
     expect(put.body.text).toBe(JSON.stringify(settings));
     expect(put.body.size).toBe(new TextEncoder().encode(JSON.stringify(settings)).length);
 
-    const reply = await apiPost<{ reply: string }>('/api/ai/chat', { message: '全向轮底盘怎么做？' });
+    const reply = await apiPost<{ reply: string }>('/api/ai/chat', {
+      message: '全向轮底盘怎么做？',
+    });
     expect(reply.reply).toBeTruthy();
     const post = await lastRequest('/api/ai/chat');
     expect(post.method).toBe('POST');
@@ -164,16 +177,23 @@ describe('headers and bodies on the wire', () => {
   it('sends a form as multipart with only its own content type', async () => {
     await signIn('admin');
     const form = new FormData();
-    form.append('file', new File([new Uint8Array([0x89, 0x50, 0x4e, 0x47])], '社徽 新.png', { type: 'image/png' }));
+    form.append(
+      'file',
+      new File([new Uint8Array([0x89, 0x50, 0x4e, 0x47])], '社徽 新.png', { type: 'image/png' }),
+    );
     await apiRequest('/api/settings/logo', { method: 'POST', body: form });
     const sent = await lastRequest('/api/settings/logo');
     expect(sent.headers['content-type']).toMatch(/^multipart\/form-data; boundary=\S+$/);
-    expect(sent.body.parts).toEqual([expect.objectContaining({ name: 'file', filename: '社徽 新.png', size: 4 })]);
+    expect(sent.body.parts).toEqual([
+      expect.objectContaining({ name: 'file', filename: '社徽 新.png', size: 4 }),
+    ]);
   });
 
   it('downloads with the token only, taking the name from Content-Disposition', async () => {
     const { token } = await signIn('admin');
-    const granules = await apiGet<{ items: { id: number; file_name?: string | null }[] }>('/api/projects/1/granules');
+    const granules = await apiGet<{ items: { id: number; file_name?: string | null }[] }>(
+      '/api/projects/1/granules',
+    );
     const granule = granules.items.find((item) => item.file_name === '哨兵底盘结构说明.md')!;
     const file = await authorisedDownload(`/api/granules/${granule.id}/file`);
     expect(file.filename).toBe('哨兵底盘结构说明.md');
@@ -192,7 +212,11 @@ describe('401 answers', () => {
   });
 
   it('signs out before the caller sees the error of an authorised request', async () => {
-    saveSession('expired-token', { id: 3, username: 'chenhao', is_admin: false, is_counselor: false }, true);
+    saveSession(
+      'expired-token',
+      { id: 3, username: 'chenhao', is_admin: false, is_counselor: false },
+      true,
+    );
     const failure = await failureOf(apiGet('/api/me'));
     order.push('caller');
     expect(failure).toBeInstanceOf(ApiError);
@@ -204,7 +228,9 @@ describe('401 answers', () => {
 
   it('leaves the session alone for a request sent without auth', async () => {
     await signIn('chenhao', false);
-    const failure = await failureOf(apiPost('/api/auth/login', { username: 'chenhao', password: 'wrong' }, false));
+    const failure = await failureOf(
+      apiPost('/api/auth/login', { username: 'chenhao', password: 'wrong' }, false),
+    );
     expect(failure).toBeInstanceOf(ApiError);
     expect(failure).toMatchObject({ status: 401, message: '用户名或密码错误' });
     expect(order).toEqual([]);
@@ -220,7 +246,11 @@ describe('401 answers', () => {
 
   it('always signs out on a download answered 401', async () => {
     await signIn('admin');
-    await injectFault({ path: '/api/granules/1/file', status: 401, body: { detail: '登录已过期' } });
+    await injectFault({
+      path: '/api/granules/1/file',
+      status: 401,
+      body: { detail: '登录已过期' },
+    });
     const failure = await failureOf(authorisedDownload('/api/granules/1/file'));
     expect(failure).toMatchObject({ status: 401, message: '登录已过期' });
     expect(order).toEqual(['handler, token null']);
@@ -231,14 +261,23 @@ describe('error answers', () => {
   it.each<[string, Fault, number, string, string]>([
     [
       '422 with a list detail',
-      { path: '/api/messages', status: 422, body: { detail: [{ loc: ['body', 'title'], msg: 'field required' }] } },
+      {
+        path: '/api/messages',
+        status: 422,
+        body: { detail: [{ loc: ['body', 'title'], msg: 'field required' }] },
+      },
       422,
       '请求失败（HTTP 422）',
       '请求失败（HTTP 422）',
     ],
     [
       '502 with an HTML page',
-      { path: '/api/messages', status: 502, body: '<html><body>Bad Gateway</body></html>', contentType: 'text/html' },
+      {
+        path: '/api/messages',
+        status: 502,
+        body: '<html><body>Bad Gateway</body></html>',
+        contentType: 'text/html',
+      },
       502,
       '请求失败（HTTP 502）',
       '服务器开小差了，请稍后重试',
@@ -267,7 +306,9 @@ describe('error answers', () => {
   ])('%s', async (_name, fault, status, message, shown) => {
     await signIn('admin');
     await injectFault(fault);
-    const failure = await failureOf(apiPost('/api/messages', { recipient_id: null, title: 't', body: 'b' }));
+    const failure = await failureOf(
+      apiPost('/api/messages', { recipient_id: null, title: 't', body: 'b' }),
+    );
     expect(failure).toBeInstanceOf(ApiError);
     expect(failure).toMatchObject({ status, message });
     expect(describeError(failure, '提交失败，请稍后重试')).toBe(shown);
@@ -320,8 +361,13 @@ describe('no answer', () => {
 
   it('raises status 0 when the connection drops, for downloads too', async () => {
     await injectFault({ path: '/api/settings', drop: true });
-    expect(await failureOf(apiGet('/api/settings'))).toMatchObject({ status: 0, message: ONLINE_TEXT });
+    expect(await failureOf(apiGet('/api/settings'))).toMatchObject({
+      status: 0,
+      message: ONLINE_TEXT,
+    });
     await injectFault({ path: '/api/granules/1/file', drop: true });
-    expect(await failureOf(authorisedDownload('/api/granules/1/file'))).toMatchObject({ status: 0 });
+    expect(await failureOf(authorisedDownload('/api/granules/1/file'))).toMatchObject({
+      status: 0,
+    });
   });
 });

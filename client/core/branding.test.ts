@@ -1,4 +1,11 @@
-import { applyTheme, darkenColor, logoUrl, parseBrandColor, tintColor, toHexColor } from './branding';
+import {
+  applyTheme,
+  darkenColor,
+  logoUrl,
+  parseBrandColor,
+  tintColor,
+  toHexColor,
+} from './branding';
 import type { ClubSettings } from './records';
 import { initSessionStore, setServerBase } from './session';
 import { MemoryStorage } from './testing/memory-storage';
@@ -86,7 +93,11 @@ describe('applyTheme', () => {
 
 describe('logoUrl', () => {
   beforeAll(async () => {
-    await initSessionStore({ persistent: new MemoryStorage(), perRun: new MemoryStorage(), tokenVault: null });
+    await initSessionStore({
+      persistent: new MemoryStorage(),
+      perRun: new MemoryStorage(),
+      tokenVault: null,
+    });
     setServerBase('http://club.example:8000');
   });
 

@@ -2,7 +2,13 @@
 // Node's own fetch, FormData and multipart parser: bodies are encoded and read back for real.
 import type { ClaimDraft, Project, ProjectDraft, User } from './records';
 import * as ServerApi from './server-api';
-import { claimDraftForm, claimsQueryString, deriveFacets, projectDraftForm, projectQueryString } from './server-api';
+import {
+  claimDraftForm,
+  claimsQueryString,
+  deriveFacets,
+  projectDraftForm,
+  projectQueryString,
+} from './server-api';
 import { initSessionStore, saveSession, setServerBase } from './session';
 import { MemoryStorage } from './testing/memory-storage';
 
@@ -15,7 +21,10 @@ async function partsOf(form: FormData): Promise<Part[]> {
   const parsed = await encoded.formData();
   const parts: Part[] = [];
   for (const [name, value] of parsed.entries()) {
-    parts.push([name, typeof value === 'string' ? value : { fileName: value.name, text: await value.text() }]);
+    parts.push([
+      name,
+      typeof value === 'string' ? value : { fileName: value.name, text: await value.text() },
+    ]);
   }
   return parts;
 }
@@ -33,7 +42,15 @@ describe('projectQueryString', () => {
       'q=%E6%9C%BA%E6%A2%B0+%E8%87%82&track=RoboMaster%2CRoboCon&page=1',
     ],
     [
-      { page_size: 50, year: ['2025', '2024'], award_level: ['一等奖'], tech_category: ['视觉'], track: ['A'], q: 'x', page: 2 },
+      {
+        page_size: 50,
+        year: ['2025', '2024'],
+        award_level: ['一等奖'],
+        tech_category: ['视觉'],
+        track: ['A'],
+        q: 'x',
+        page: 2,
+      },
       'q=x&track=A&tech_category=%E8%A7%86%E8%A7%89&award_level=%E4%B8%80%E7%AD%89%E5%A5%96&year=2025%2C2024&page=2&page_size=50',
     ],
     [{ q: "a*b-c.d_e~f!'()&=+/" }, 'q=a*b-c.d_e%7Ef%21%27%28%29%26%3D%2B%2F'],
@@ -67,8 +84,14 @@ describe('projectDraftForm', () => {
   });
 
   it('sends the title alone when nothing else was filled in', async () => {
-    const blankGranules = ['structure', 'electro'].map((kind) => ({ kind, note: ' \u3000\n', file: null }));
-    expect(await partsOf(projectDraftForm(draft({ granules: blankGranules })))).toEqual([['title', '齿轮 机器人']]);
+    const blankGranules = ['structure', 'electro'].map((kind) => ({
+      kind,
+      note: ' \u3000\n',
+      file: null,
+    }));
+    expect(await partsOf(projectDraftForm(draft({ granules: blankGranules })))).toEqual([
+      ['title', '齿轮 机器人'],
+    ]);
   });
 
   it('sends the filled parts in their fixed order with files under their own names', async () => {
@@ -108,8 +131,17 @@ describe('projectDraftForm', () => {
 describe('claimDraftForm', () => {
   it.each([
     [{ rule_id: null, description: '', points_claimed: null, files: [] }, []],
-    [{ rule_id: 4, description: '', points_claimed: 12, files: [] }, [['rule_id', '4'], ['points_claimed', '12']]],
-    [{ rule_id: null, description: '省赛', points_claimed: Number.NaN, files: [] }, [['description', '省赛']]],
+    [
+      { rule_id: 4, description: '', points_claimed: 12, files: [] },
+      [
+        ['rule_id', '4'],
+        ['points_claimed', '12'],
+      ],
+    ],
+    [
+      { rule_id: null, description: '省赛', points_claimed: Number.NaN, files: [] },
+      [['description', '省赛']],
+    ],
   ] satisfies [ClaimDraft, Part[]][])('%#: sends only what is there', async (claim, parts) => {
     expect(await partsOf(claimDraftForm(claim))).toEqual(parts);
   });
@@ -168,11 +200,21 @@ interface Sent {
 }
 
 describe('server calls', () => {
-  const member: User = { id: 7, username: '林舟', student_id: null, is_admin: false, is_counselor: false };
+  const member: User = {
+    id: 7,
+    username: '林舟',
+    student_id: null,
+    is_admin: false,
+    is_counselor: false,
+  };
   let sent: Sent[];
 
   beforeEach(async () => {
-    await initSessionStore({ persistent: new MemoryStorage(), perRun: new MemoryStorage(), tokenVault: null });
+    await initSessionStore({
+      persistent: new MemoryStorage(),
+      perRun: new MemoryStorage(),
+      tokenVault: null,
+    });
     setServerBase('http://club.test');
     saveSession('tok-7', member, false);
     sent = [];
@@ -198,9 +240,22 @@ describe('server calls', () => {
 
   const json = 'application/json';
   const logo = file('png', 'logo.png');
-  const rule = { category: ' 学业学术 ', name: ' 国家级一等奖 ', detail: ' \u3000', points: 12.5, note: '' };
+  const rule = {
+    category: ' 学业学术 ',
+    name: ' 国家级一等奖 ',
+    detail: ' \u3000',
+    points: 12.5,
+    note: '',
+  };
   const trimmedRule = { category: '学业学术', name: '国家级一等奖' };
-  const emptyDraft = { track: '', tech_category: '', award_level: '', intro: '', tags: [], granules: [] };
+  const emptyDraft = {
+    track: '',
+    tech_category: '',
+    award_level: '',
+    intro: '',
+    tags: [],
+    granules: [],
+  };
 
   // ["METHOD path", call, body sent, Content-Type set by the client]
   it.each<[string, () => Promise<unknown>, unknown?, (string | null)?]>([
@@ -208,7 +263,12 @@ describe('server calls', () => {
     ['GET /api/settings', () => ServerApi.fetchSettings()],
     [
       'PUT /api/settings',
-      () => ServerApi.saveSettings({ club_name: '齿轮社', theme_color: '#1A73E8', welcome_text: ' 欢迎 ' }),
+      () =>
+        ServerApi.saveSettings({
+          club_name: '齿轮社',
+          theme_color: '#1A73E8',
+          welcome_text: ' 欢迎 ',
+        }),
       { club_name: '齿轮社', theme_color: '#1A73E8', welcome_text: ' 欢迎 ' },
     ],
     [
@@ -232,17 +292,31 @@ describe('server calls', () => {
     ],
     ['GET /api/messages/recipients', () => ServerApi.listRecipients()],
     ['GET /api/messages/sent', () => ServerApi.listSentMessages()],
-    ['POST /api/ai/chat', () => ServerApi.askAssistant(' 怎么调 PID？\n'), { message: '怎么调 PID？' }],
+    [
+      'POST /api/ai/chat',
+      () => ServerApi.askAssistant(' 怎么调 PID？\n'),
+      { message: '怎么调 PID？' },
+    ],
     ['GET /api/projects', () => ServerApi.listProjects({})],
-    ['GET /api/projects?page=1&page_size=8', () => ServerApi.listProjects({ page: 1, page_size: 8 })],
+    [
+      'GET /api/projects?page=1&page_size=8',
+      () => ServerApi.listProjects({ page: 1, page_size: 8 }),
+    ],
     ['GET /api/projects/3', () => ServerApi.getProject(3)],
     ['GET /api/projects/3/granules', () => ServerApi.getGranules(3)],
     ['GET /api/projects/3/related', () => ServerApi.getRelated(3)],
-    ['POST /api/projects/3/unlock', () => ServerApi.requestUnlock(3, ' 备赛参考 '), { reason: '备赛参考' }],
+    [
+      'POST /api/projects/3/unlock',
+      () => ServerApi.requestUnlock(3, ' 备赛参考 '),
+      { reason: '备赛参考' },
+    ],
     [
       'POST /api/projects',
       () => ServerApi.createProject({ ...emptyDraft, title: 'T', year: '2024' }),
-      [['title', 'T'], ['year', '2024']],
+      [
+        ['title', 'T'],
+        ['year', '2024'],
+      ],
       null,
     ],
     ['GET /api/projects/mine', () => ServerApi.listMyProjects()],
@@ -283,7 +357,11 @@ describe('server calls', () => {
       () => ServerApi.updateRule(3, rule),
       { ...trimmedRule, detail: null, points: 12.5, note: null },
     ],
-    ['PUT /api/zongce/rules/3', () => ServerApi.updateRule(3, { is_active: true }), { is_active: true }],
+    [
+      'PUT /api/zongce/rules/3',
+      () => ServerApi.updateRule(3, { is_active: true }),
+      { is_active: true },
+    ],
     ['DELETE /api/zongce/rules/3', () => ServerApi.deactivateRule(3)],
     [
       'POST /api/zongce/submissions',
@@ -309,7 +387,12 @@ describe('server calls', () => {
       () => ServerApi.reviewClaim(5, 'approve', '', null),
       { status: 'approve', comment: null, points_awarded: null },
     ],
-    ['GET /api/zongce/submissions/5/files/6', () => ServerApi.fetchClaimFile(5, 6), undefined, null],
+    [
+      'GET /api/zongce/submissions/5/files/6',
+      () => ServerApi.fetchClaimFile(5, 6),
+      undefined,
+      null,
+    ],
     ['GET /api/zongce/counselors', () => ServerApi.listCounselors()],
     [
       'POST /api/zongce/counselors',
@@ -325,10 +408,15 @@ describe('server calls', () => {
   it('takes a 2xx with an empty body as success where the answer is not read, not where it is', async () => {
     vi.stubGlobal('fetch', async () => new Response('', { status: 200 }));
     await expect(ServerApi.markMessageRead(5)).resolves.toBeUndefined();
-    await expect(ServerApi.register({ username: 'a', password: 'b', studentId: '', inviteCode: 'c' })).resolves.toBeUndefined();
+    await expect(
+      ServerApi.register({ username: 'a', password: 'b', studentId: '', inviteCode: 'c' }),
+    ).resolves.toBeUndefined();
     await expect(ServerApi.fetchMe()).rejects.toBeInstanceOf(SyntaxError);
     vi.stubGlobal('fetch', async () => new Response('{"detail":"已读失败"}', { status: 404 }));
-    await expect(ServerApi.markMessageRead(5)).rejects.toMatchObject({ status: 404, message: '已读失败' });
+    await expect(ServerApi.markMessageRead(5)).rejects.toMatchObject({
+      status: 404,
+      message: '已读失败',
+    });
   });
 
   it.each<[string, () => Promise<unknown>, unknown]>([
@@ -339,7 +427,13 @@ describe('server calls', () => {
     ],
     [
       '/api/auth/register',
-      () => ServerApi.register({ username: ' 新人 ', password: ' p ', studentId: ' \n', inviteCode: ' GEAR-2024 ' }),
+      () =>
+        ServerApi.register({
+          username: ' 新人 ',
+          password: ' p ',
+          studentId: ' \n',
+          inviteCode: ' GEAR-2024 ',
+        }),
       { username: '新人', password: ' p ', student_id: '', invite_code: 'GEAR-2024' },
     ],
   ])('sends %s without the token', async (path, call, body) => {

@@ -9,7 +9,13 @@ import type { TokenVault } from './shell-bridge';
 import { MemoryStorage } from './testing/memory-storage';
 import type { User } from './records';
 
-const user: User = { id: 7, username: '林舟', student_id: '2023001', is_admin: false, is_counselor: true };
+const user: User = {
+  id: 7,
+  username: '林舟',
+  student_id: '2023001',
+  is_admin: false,
+  is_counselor: true,
+};
 const userText = JSON.stringify(user);
 
 /** A vault that records its calls and can be told to fail. */
@@ -50,7 +56,12 @@ function setup(options: SetupOptions = {}): Setup {
   const persistent = new MemoryStorage(options.persistent);
   const perRun = new MemoryStorage(options.perRun);
   const vault = options.vault === undefined ? new FakeVault() : options.vault;
-  const store = createSessionStore({ persistent, perRun, tokenVault: vault, vaultToken: vault?.token ?? null });
+  const store = createSessionStore({
+    persistent,
+    perRun,
+    tokenVault: vault,
+    vaultToken: vault?.token ?? null,
+  });
   return { persistent, perRun, vault, store };
 }
 
@@ -95,7 +106,10 @@ describe('session', () => {
     expect(store.loadToken()).toBe('tok-1');
     expect(store.loadUser()).toEqual(user);
     expect(store.loadRemember()).toBe(true);
-    expect(Object.fromEntries(persistent.entries)).toEqual({ 'glm.user': userText, 'glm.remember': '1' });
+    expect(Object.fromEntries(persistent.entries)).toEqual({
+      'glm.user': userText,
+      'glm.remember': '1',
+    });
     expect(perRun.entries.size).toBe(0);
     await flushVault();
     expect(vault!.token).toBe('tok-1');
@@ -106,7 +120,10 @@ describe('session', () => {
     store.saveSession('tok-1', user, true);
     store.saveSession('tok-2', user, false);
     expect(Object.fromEntries(persistent.entries)).toEqual({ 'glm.remember': '0' });
-    expect(Object.fromEntries(perRun.entries)).toEqual({ 'glm.token': 'tok-2', 'glm.user': userText });
+    expect(Object.fromEntries(perRun.entries)).toEqual({
+      'glm.token': 'tok-2',
+      'glm.user': userText,
+    });
     expect(store.loadToken()).toBe('tok-2');
     expect(store.loadRemember()).toBe(false);
     await flushVault();
@@ -241,14 +258,22 @@ describe('failing storages', () => {
 describe('initSessionStore', () => {
   it('reads the vault once before the store is used', async () => {
     const vault = new FakeVault('kept-token');
-    await initSessionStore({ persistent: new MemoryStorage(), perRun: new MemoryStorage(), tokenVault: vault });
+    await initSessionStore({
+      persistent: new MemoryStorage(),
+      perRun: new MemoryStorage(),
+      tokenVault: vault,
+    });
     expect(loadToken()).toBe('kept-token');
   });
 
   it('starts signed out when the vault cannot be read', async () => {
     const vault = new FakeVault('kept-token');
     vault.failing = true;
-    await initSessionStore({ persistent: new MemoryStorage(), perRun: new MemoryStorage(), tokenVault: vault });
+    await initSessionStore({
+      persistent: new MemoryStorage(),
+      perRun: new MemoryStorage(),
+      tokenVault: vault,
+    });
     expect(loadToken()).toBeNull();
   });
 });

@@ -25,7 +25,9 @@ describe('outside the shell', () => {
   it('reports no shell, no vault, and refuses shell commands', async () => {
     expect(isDesktopShell()).toBe(false);
     expect(shellTokenVault()).toBeNull();
-    await expect(openExternalUrl('mailto:feedback@gearloom.club')).rejects.toThrow('opener.open_url');
+    await expect(openExternalUrl('mailto:feedback@gearloom.club')).rejects.toThrow(
+      'opener.open_url',
+    );
   });
 });
 
@@ -34,7 +36,9 @@ describe('inside the shell', () => {
     const bridge = installBridge(null);
     expect(isDesktopShell()).toBe(true);
     await openExternalUrl('https://club.example/privacy');
-    expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('opener.open_url', { url: 'https://club.example/privacy' });
+    expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('opener.open_url', {
+      url: 'https://club.example/privacy',
+    });
   });
 
   it.each([
@@ -43,7 +47,9 @@ describe('inside the shell', () => {
   ])('answers the save dialog %j as %j', async (chosen, path) => {
     const bridge = installBridge(chosen);
     await expect(saveFileDialog('报告.pdf')).resolves.toBe(path);
-    expect(bridge.invoke).toHaveBeenCalledWith('dialog.save', { options: { defaultPath: '报告.pdf' } });
+    expect(bridge.invoke).toHaveBeenCalledWith('dialog.save', {
+      options: { defaultPath: '报告.pdf' },
+    });
   });
 
   it('reaches the token vault through its three commands', async () => {

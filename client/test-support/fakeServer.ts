@@ -21,8 +21,7 @@ export interface FakeReply {
 }
 
 export type FakeHandler =
-  | FakeReply
-  | ((request: RecordedRequest) => FakeReply | Promise<FakeReply>);
+  FakeReply | ((request: RecordedRequest) => FakeReply | Promise<FakeReply>);
 
 /** A route that behaves like a server that cannot be reached: fetch rejects with a TypeError. */
 export const unreachable: FakeHandler = () => {

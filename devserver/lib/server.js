@@ -3,7 +3,12 @@ import { createServer } from 'node:http';
 import { loadSeed } from './store/seed.js';
 import { createApp } from './app.js';
 
-export async function startServer({ port = 8000, host = '127.0.0.1', fixture, testMode = false } = {}) {
+export async function startServer({
+  port = 8000,
+  host = '127.0.0.1',
+  fixture,
+  testMode = false,
+} = {}) {
   const seed = await loadSeed(fixture);
   const app = createApp(seed, { testMode });
   const server = createServer((req, res) => {

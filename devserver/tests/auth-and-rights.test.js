@@ -34,7 +34,10 @@ test('login answers a token that identifies the user; a wrong password is refuse
 });
 
 test('validation failures answer 422 with a list detail', async () => {
-  const res = await server.call('/api/auth/login', { method: 'POST', json: { username: 'chenhao' } });
+  const res = await server.call('/api/auth/login', {
+    method: 'POST',
+    json: { username: 'chenhao' },
+  });
   assert.equal(res.status, 422);
   const { detail } = await res.json();
   assert.ok(Array.isArray(detail));
@@ -43,7 +46,12 @@ test('validation failures answer 422 with a list detail', async () => {
 
 test('registration needs a usable invitation code and a free name', async () => {
   const register = (json) => server.call('/api/auth/register', { method: 'POST', json });
-  const base = { username: 'newbie', password: 'secret-9', student_id: '', invite_code: 'GEAR-2027-SPRING' };
+  const base = {
+    username: 'newbie',
+    password: 'secret-9',
+    student_id: '',
+    invite_code: 'GEAR-2027-SPRING',
+  };
   const cases = [
     [{ ...base, invite_code: 'RM-TEAM-NEW' }, 400, '邀请码无效或已过期'],
     [{ ...base, invite_code: 'GEAR-2026-FALL' }, 400, '邀请码无效或已过期'],
@@ -83,10 +91,22 @@ test('rights: administrators, counsellors and members each reach only their call
     ['/api/download-logs?page=1', 'GET', undefined, ['chenhao', 'zhoumin'], ['admin']],
     ['/api/messages/recipients', 'GET', undefined, ['chenhao', 'zhoumin'], ['admin']],
     ['/api/zongce/counselors', 'GET', undefined, ['zhoumin'], ['admin']],
-    ['/api/unlock-requests/5/review', 'POST', { status: 'reject', reason: '测试' }, ['chenhao', 'zhoumin'], ['admin']],
+    [
+      '/api/unlock-requests/5/review',
+      'POST',
+      { status: 'reject', reason: '测试' },
+      ['chenhao', 'zhoumin'],
+      ['admin'],
+    ],
     ['/api/zongce/submissions?page=1', 'GET', undefined, ['chenhao'], ['zhoumin', 'admin']],
     ['/api/projects?status=pending', 'GET', undefined, ['chenhao', 'zhoumin'], ['admin']],
-    ['/api/settings', 'PUT', { club_name: '新名字', theme_color: '#123456', welcome_text: '' }, ['chenhao'], ['admin']],
+    [
+      '/api/settings',
+      'PUT',
+      { club_name: '新名字', theme_color: '#123456', welcome_text: '' },
+      ['chenhao'],
+      ['admin'],
+    ],
   ];
   for (const [path, method, json, refused, allowed] of cases) {
     for (const as of refused) {
@@ -108,10 +128,16 @@ test('an administrator appoints and dismisses counsellors, never another adminis
     json: { user_id: 4, is_counselor: true },
   });
   assert.equal((await appoint.json()).is_counselor, true);
-  assert.equal((await server.call('/api/zongce/submissions?page=1', { as: 'liuyang' })).status, 200);
+  assert.equal(
+    (await server.call('/api/zongce/submissions?page=1', { as: 'liuyang' })).status,
+    200,
+  );
 
   await server.post('/api/zongce/counselors', 'admin', { user_id: 4, is_counselor: false });
-  assert.equal((await server.call('/api/zongce/submissions?page=1', { as: 'liuyang' })).status, 403);
+  assert.equal(
+    (await server.call('/api/zongce/submissions?page=1', { as: 'liuyang' })).status,
+    403,
+  );
 
   const onAdmin = await server.call('/api/zongce/counselors', {
     as: 'admin',

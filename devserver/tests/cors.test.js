@@ -8,8 +8,18 @@ before(async () => {
 });
 after(() => server.close());
 
-const ALLOWED = ['gearloom://localhost', 'http://localhost:1420', 'http://127.0.0.1:5173', 'http://localhost'];
-const REFUSED = ['https://evil.example', 'gearloom://other', 'http://localhost.evil.example', 'null'];
+const ALLOWED = [
+  'gearloom://localhost',
+  'http://localhost:1420',
+  'http://127.0.0.1:5173',
+  'http://localhost',
+];
+const REFUSED = [
+  'https://evil.example',
+  'gearloom://other',
+  'http://localhost.evil.example',
+  'null',
+];
 
 test('preflights from the shell and local development origins allow the client methods and headers', async () => {
   for (const origin of ALLOWED) {
@@ -44,7 +54,9 @@ test('answers, error answers included, name the origin and expose Content-Dispos
     ['/api/granules/9/file', { Authorization: `Bearer ${token}` }, 200],
   ];
   for (const [path, headers, status] of answers) {
-    const res = await rawRequest(`${server.url}${path}`, { headers: { ...headers, Origin: 'gearloom://localhost' } });
+    const res = await rawRequest(`${server.url}${path}`, {
+      headers: { ...headers, Origin: 'gearloom://localhost' },
+    });
     assert.equal(res.status, status, path);
     assert.equal(res.headers['access-control-allow-origin'], 'gearloom://localhost', path);
     assert.equal(res.headers['access-control-expose-headers'], 'Content-Disposition', path);

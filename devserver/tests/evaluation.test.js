@@ -8,7 +8,8 @@ before(async () => {
 });
 after(() => server.close());
 
-const review = (id, as, json) => server.call(`/api/zongce/submissions/${id}/review`, { as, method: 'POST', json });
+const review = (id, as, json) =>
+  server.call(`/api/zongce/submissions/${id}/review`, { as, method: 'POST', json });
 
 async function claim(id, as = 'admin') {
   const page = await (await server.call('/api/zongce/submissions?page=1', { as })).json();
@@ -35,11 +36,20 @@ test('rules: created active, edited with null to clear, deactivated and brought 
   });
   assert.equal((await edited.json()).name, '校运会前三名');
 
-  assert.equal((await server.call(`/api/zongce/rules/${rule.id}`, { as: 'admin', method: 'DELETE' })).status, 204);
+  assert.equal(
+    (await server.call(`/api/zongce/rules/${rule.id}`, { as: 'admin', method: 'DELETE' })).status,
+    204,
+  );
   const listed = async () =>
-    (await (await server.call('/api/zongce/rules', { as: 'chenhao' })).json()).find((r) => r.id === rule.id);
+    (await (await server.call('/api/zongce/rules', { as: 'chenhao' })).json()).find(
+      (r) => r.id === rule.id,
+    );
   assert.equal((await listed()).is_active, false);
-  await server.call(`/api/zongce/rules/${rule.id}`, { as: 'admin', method: 'PUT', json: { is_active: true } });
+  await server.call(`/api/zongce/rules/${rule.id}`, {
+    as: 'admin',
+    method: 'PUT',
+    json: { is_active: true },
+  });
   assert.equal((await listed()).is_active, true);
 
   const byMember = await server.call('/api/zongce/rules', {
@@ -53,17 +63,31 @@ test('rules: created active, edited with null to clear, deactivated and brought 
 });
 
 test('claim review: approval without points grants the base points; rejection needs a comment', async () => {
-  const approved = await review(5, 'zhoumin', { status: 'approve', comment: null, points_awarded: null });
+  const approved = await review(5, 'zhoumin', {
+    status: 'approve',
+    comment: null,
+    points_awarded: null,
+  });
   assert.equal(approved.status, 200);
   const five = await claim(5);
   assert.deepEqual([five.status, five.points_awarded, five.review_comment], ['approved', 3, null]);
   assert.ok(five.reviewed_at);
-  assert.equal((await review(5, 'zhoumin', { status: 'reject', comment: '晚了', points_awarded: null })).status, 409);
+  assert.equal(
+    (await review(5, 'zhoumin', { status: 'reject', comment: '晚了', points_awarded: null }))
+      .status,
+    409,
+  );
 
-  assert.equal((await review(2, 'wanglei', { status: 'reject', comment: null, points_awarded: null })).status, 400);
+  assert.equal(
+    (await review(2, 'wanglei', { status: 'reject', comment: null, points_awarded: null })).status,
+    400,
+  );
   await review(2, 'wanglei', { status: 'reject', comment: '海报看不清日期', points_awarded: null });
   const two = await claim(2);
-  assert.deepEqual([two.status, two.points_awarded, two.review_comment], ['rejected', null, '海报看不清日期']);
+  assert.deepEqual(
+    [two.status, two.points_awarded, two.review_comment],
+    ['rejected', null, '海报看不清日期'],
+  );
 
   await review(6, 'admin', { status: 'approve', comment: '折算', points_awarded: 0.5 });
   assert.equal((await claim(6)).points_awarded, 0.5);
@@ -77,10 +101,19 @@ test('the review list filters by status and pages by 20', async () => {
   const approved = await (await server.call(approvedPath, { as: 'zhoumin' })).json();
   assert.ok(approved.items.every((c) => c.status === 'approved'));
   assert.equal(approved.total, approved.items.length);
-  const empty = await (await server.call('/api/zongce/submissions?page=2', { as: 'zhoumin' })).json();
+  const empty = await (
+    await server.call('/api/zongce/submissions?page=2', { as: 'zhoumin' })
+  ).json();
   assert.deepEqual(empty.items, []);
   assert.equal(empty.total, 6);
-  for (const key of ['user_id', 'requester_username', 'requester_student_id', 'category', 'item_name', 'files']) {
+  for (const key of [
+    'user_id',
+    'requester_username',
+    'requester_student_id',
+    'category',
+    'item_name',
+    'files',
+  ]) {
     assert.ok(key in all.items[0], key);
   }
 });

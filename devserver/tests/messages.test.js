@@ -14,15 +14,23 @@ test('the inbox holds notices to all and to the member, with an unread count per
   const chen = await inbox('chenhao');
   assert.deepEqual(
     chen.items.map((m) => [m.id, m.is_read]),
-    [[3, false], [1, true], [2, true], [4, true]],
+    [
+      [3, false],
+      [1, true],
+      [2, true],
+      [4, true],
+    ],
   );
   assert.equal(chen.unread, 1);
   assert.equal((await inbox('sunjie')).unread, 2);
   assert.equal(chen.items[3].sender_username, null);
 });
 
-test('marking a message read lowers only that member\'s count', async () => {
-  assert.equal((await server.call('/api/messages/1/read', { as: 'sunjie', method: 'POST' })).status, 200);
+test("marking a message read lowers only that member's count", async () => {
+  assert.equal(
+    (await server.call('/api/messages/1/read', { as: 'sunjie', method: 'POST' })).status,
+    200,
+  );
   assert.equal((await inbox('sunjie')).unread, 1);
   assert.equal((await inbox('zhaoxin')).items.find((m) => m.id === 1).is_read, false);
   const notMine = await server.call('/api/messages/3/read', { as: 'sunjie', method: 'POST' });
@@ -31,11 +39,20 @@ test('marking a message read lowers only that member\'s count', async () => {
 
 test('an administrator sends to one member or to all and sees the sent list', async () => {
   const send = (json) => server.call('/api/messages', { as: 'admin', method: 'POST', json });
-  assert.equal((await send({ recipient_id: 6, title: ' 周会改期 ', body: '改到周四' })).status, 201);
-  assert.equal((await send({ recipient_id: null, title: '放假通知', body: '元旦停训三天' })).status, 201);
+  assert.equal(
+    (await send({ recipient_id: 6, title: ' 周会改期 ', body: '改到周四' })).status,
+    201,
+  );
+  assert.equal(
+    (await send({ recipient_id: null, title: '放假通知', body: '元旦停训三天' })).status,
+    201,
+  );
   assert.equal((await send({ recipient_id: 99, title: 't', body: 'b' })).status, 404);
   assert.equal((await send({ recipient_id: null, title: '   ', body: 'b' })).status, 422);
-  assert.equal((await server.post('/api/messages', 'chenhao', { title: 't', body: 'b' })).status, 403);
+  assert.equal(
+    (await server.post('/api/messages', 'chenhao', { title: 't', body: 'b' })).status,
+    403,
+  );
 
   assert.deepEqual(
     (await inbox('sunjie')).items.slice(0, 2).map((m) => m.title),
@@ -45,6 +62,9 @@ test('an administrator sends to one member or to all and sees the sent list', as
   const sent = await (await server.call('/api/messages/sent', { as: 'admin' })).json();
   assert.deepEqual(
     sent.slice(0, 2).map((m) => [m.title, m.recipient_id]),
-    [['放假通知', null], ['周会改期', 6]],
+    [
+      ['放假通知', null],
+      ['周会改期', 6],
+    ],
   );
 });

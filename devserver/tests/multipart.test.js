@@ -4,7 +4,10 @@ import { parseMultipart } from '../lib/http/multipart.js';
 
 async function encode(form) {
   const response = new Response(form);
-  return { body: Buffer.from(await response.arrayBuffer()), type: response.headers.get('content-type') };
+  return {
+    body: Buffer.from(await response.arrayBuffer()),
+    type: response.headers.get('content-type'),
+  };
 }
 
 test('parts come back in order with their names, file names and bytes', async () => {
@@ -34,6 +37,9 @@ test('bodies that are not multipart are refused with 400', () => {
     [Buffer.from('--abc\r\nContent-Disposition: form-data; name="a"\r\n\r\nunterminated'), type],
   ];
   for (const [body, contentType] of cases) {
-    assert.throws(() => parseMultipart(body, contentType), (error) => error.status === 400);
+    assert.throws(
+      () => parseMultipart(body, contentType),
+      (error) => error.status === 400,
+    );
   }
 });

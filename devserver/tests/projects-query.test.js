@@ -34,7 +34,8 @@ test('the records carry what the cards read', async () => {
     work.tags.map((t) => t.name),
     ['自瞄', '装甲板识别', 'OpenCV', '卡尔曼滤波'],
   );
-  for (const key of ['title', 'track', 'tech_category', 'award_level', 'year', 'created_at']) assert.ok(key in work);
+  for (const key of ['title', 'track', 'tech_category', 'award_level', 'year', 'created_at'])
+    assert.ok(key in work);
 });
 
 test('search text and facets filter the list', async () => {
@@ -56,7 +57,14 @@ test('search text and facets filter the list', async () => {
 });
 
 test('paging arguments out of range are validation failures', async () => {
-  for (const query of ['page_size=51', 'page_size=0', 'page=0', 'page=abc', 'year=二〇二四', 'status=archived']) {
+  for (const query of [
+    'page_size=51',
+    'page_size=0',
+    'page=0',
+    'page=abc',
+    'year=二〇二四',
+    'status=archived',
+  ]) {
     const res = await server.call(`/api/projects?${query}`, { as: 'chenhao' });
     assert.equal(res.status, 422, query);
     assert.ok(Array.isArray((await res.json()).detail));
@@ -74,7 +82,10 @@ test('works in review are listed for administrators and shown only to them and t
   const mine = await (await server.call('/api/projects/mine', { as: 'sunjie' })).json();
   assert.deepEqual(
     mine.items.map((p) => [p.id, p.status]),
-    [[14, 'pending'], [15, 'rejected']],
+    [
+      [14, 'pending'],
+      [15, 'rejected'],
+    ],
   );
 });
 

@@ -10,9 +10,19 @@ after(() => server.close());
 
 test('settings are read without sign-in and saved by administrators with checked values', async () => {
   const put = (json) => server.call('/api/settings', { as: 'admin', method: 'PUT', json });
-  assert.equal((await put({ club_name: '', theme_color: '#123456', welcome_text: '' })).status, 422);
-  assert.equal((await put({ club_name: '星火', theme_color: 'blue', welcome_text: '' })).status, 422);
-  assert.equal((await put({ club_name: ' 星火机器人社 ', theme_color: '#1a73e8', welcome_text: '传承' })).status, 200);
+  assert.equal(
+    (await put({ club_name: '', theme_color: '#123456', welcome_text: '' })).status,
+    422,
+  );
+  assert.equal(
+    (await put({ club_name: '星火', theme_color: 'blue', welcome_text: '' })).status,
+    422,
+  );
+  assert.equal(
+    (await put({ club_name: ' 星火机器人社 ', theme_color: '#1a73e8', welcome_text: '传承' }))
+      .status,
+    200,
+  );
   assert.deepEqual(await (await fetch(`${server.url}/api/settings`)).json(), {
     club_name: '星火机器人社',
     theme_color: '#1a73e8',
@@ -34,20 +44,33 @@ test('the assistant names the works that match the question, best first, with re
   assert.match(references[0].reason, /装甲板识别/);
   assert.match(reply, /《步兵机器人视觉自瞄系统》/);
   assert.ok(reply.includes('\n'));
-  for (const ref of references) assert.deepEqual(Object.keys(ref), ['id', 'title', 'award_level', 'reason']);
+  for (const ref of references)
+    assert.deepEqual(Object.keys(ref), ['id', 'title', 'award_level', 'reason']);
 });
 
 test('a question with nothing in the library gets an answer without references', async () => {
-  const res = await server.call('/api/ai/chat', { as: 'chenhao', method: 'POST', json: { message: '今天食堂吃什么' } });
+  const res = await server.call('/api/ai/chat', {
+    as: 'chenhao',
+    method: 'POST',
+    json: { message: '今天食堂吃什么' },
+  });
   const { reply, references } = await res.json();
   assert.deepEqual(references, []);
   assert.match(reply, /没有找到/);
-  const blank = await server.call('/api/ai/chat', { as: 'chenhao', method: 'POST', json: { message: '  ' } });
+  const blank = await server.call('/api/ai/chat', {
+    as: 'chenhao',
+    method: 'POST',
+    json: { message: '  ' },
+  });
   assert.equal(blank.status, 422);
 });
 
 test('pending works never feed the assistant', async () => {
-  const res = await server.call('/api/ai/chat', { as: 'admin', method: 'POST', json: { message: 'AprilTag 无人机降落' } });
+  const res = await server.call('/api/ai/chat', {
+    as: 'admin',
+    method: 'POST',
+    json: { message: 'AprilTag 无人机降落' },
+  });
   const { references } = await res.json();
   assert.ok(!references.some((r) => r.id === 13));
 });

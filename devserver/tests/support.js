@@ -34,7 +34,11 @@ export async function startTestServer() {
 
   // POST as a user: a FormData body goes as multipart, anything else as JSON.
   function post(path, as, body) {
-    return call(path, { as, method: 'POST', ...(body instanceof FormData ? { form: body } : { json: body }) });
+    return call(path, {
+      as,
+      method: 'POST',
+      ...(body instanceof FormData ? { form: body } : { json: body }),
+    });
   }
 
   async function reset() {
@@ -50,7 +54,9 @@ export function rawRequest(url, { method = 'GET', headers = {} } = {}) {
     const req = request(url, { method, headers }, (res) => {
       const chunks = [];
       res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+      res.on('end', () =>
+        resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }),
+      );
     });
     req.on('error', reject);
     req.end();

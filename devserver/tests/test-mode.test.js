@@ -90,7 +90,10 @@ test('outside test mode the controls do not exist', async () => {
       const res = await fetch(`${plain.url}${path}`, {
         method,
         headers: { 'Content-Type': 'application/json' },
-        body: method === 'POST' ? JSON.stringify({ path: '/api/settings', status: 500, username: 'admin' }) : undefined,
+        body:
+          method === 'POST'
+            ? JSON.stringify({ path: '/api/settings', status: 500, username: 'admin' })
+            : undefined,
       });
       assert.equal(res.status, 404, path);
     }

@@ -28,7 +28,11 @@ test('unlock request → approval → watermarked download, recorded in the log'
   const csv = granuleWithFile(locked, 'pid参数表.csv');
   assert.equal((await server.call(`/api/granules/${csv.id}/file`, { as: 'sunjie' })).status, 403);
 
-  const blank = await server.call('/api/projects/7/unlock', { as: 'sunjie', method: 'POST', json: { reason: '　 ' } });
+  const blank = await server.call('/api/projects/7/unlock', {
+    as: 'sunjie',
+    method: 'POST',
+    json: { reason: '　 ' },
+  });
   assert.equal(blank.status, 422);
   const asked = await server.call('/api/projects/7/unlock', {
     as: 'sunjie',
@@ -38,11 +42,17 @@ test('unlock request → approval → watermarked download, recorded in the log'
   assert.equal(asked.status, 201);
   const request = await asked.json();
   assert.equal(request.status, 'pending');
-  const again = await server.call('/api/projects/7/unlock', { as: 'sunjie', method: 'POST', json: { reason: '再问一次' } });
+  const again = await server.call('/api/projects/7/unlock', {
+    as: 'sunjie',
+    method: 'POST',
+    json: { reason: '再问一次' },
+  });
   assert.equal(again.status, 409);
   assert.equal((await granulesOf(7, 'sunjie')).unlock_status, 'pending');
 
-  const queue = await (await server.call('/api/unlock-requests?status=pending', { as: 'admin' })).json();
+  const queue = await (
+    await server.call('/api/unlock-requests?status=pending', { as: 'admin' })
+  ).json();
   assert.equal(queue[0].id, request.id);
   assert.equal(queue[0].requester_username, 'sunjie');
   const review = (as) =>
@@ -63,11 +73,19 @@ test('unlock request → approval → watermarked download, recorded in the log'
   const lines = (await download.text()).trimEnd().split('\n');
   const original = fixtureGranule(csv.id).file.text.trimEnd().split('\n');
   assert.deepEqual(lines.slice(0, -1), original);
-  assert.match(lines.at(-1), /^# 【水印】本文件由 sunjie 于 \d{4}-\d\d-\d\d \d\d:\d\d:\d\d（北京时间）下载/);
+  assert.match(
+    lines.at(-1),
+    /^# 【水印】本文件由 sunjie 于 \d{4}-\d\d-\d\d \d\d:\d\d:\d\d（北京时间）下载/,
+  );
 
   const log = await (await server.call('/api/download-logs?page=1', { as: 'admin' })).json();
   assert.deepEqual(
-    [log.items[0].username, log.items[0].file_name, log.items[0].granule_title, log.items[0].project_title],
+    [
+      log.items[0].username,
+      log.items[0].file_name,
+      log.items[0].granule_title,
+      log.items[0].project_title,
+    ],
     ['sunjie', 'pid参数表.csv', '串级 PID', '电磁组智能车 PID 调参实践'],
   );
 
@@ -86,7 +104,9 @@ test('a locked work shows only the opening of long notes', async () => {
 
 test('code is marked on its first line as a comment; binary files pass unchanged', async () => {
   const set = await granulesOf(2, 'chenhao');
-  const py = await server.call(`/api/granules/${granuleWithFile(set, 'armor_ekf.py').id}/file`, { as: 'chenhao' });
+  const py = await server.call(`/api/granules/${granuleWithFile(set, 'armor_ekf.py').id}/file`, {
+    as: 'chenhao',
+  });
   assert.equal(py.headers.get('content-disposition'), 'attachment; filename="armor_ekf.py"');
   const [first, blank, ...rest] = (await py.text()).split('\n');
   assert.match(first, /^# 【水印】本文件由 chenhao 于 /);
@@ -95,13 +115,20 @@ test('code is marked on its first line as a comment; binary files pass unchanged
 
   const png = granuleWithFile(set, '装甲板识别效果.png');
   const image = await server.call(`/api/granules/${png.id}/file`, { as: 'chenhao' });
-  assert.deepEqual(Buffer.from(await image.arrayBuffer()), Buffer.from(fixtureGranule(png.id).file.base64, 'base64'));
+  assert.deepEqual(
+    Buffer.from(await image.arrayBuffer()),
+    Buffer.from(fixtureGranule(png.id).file.base64, 'base64'),
+  );
   assert.match(image.headers.get('content-disposition'), /filename\*=UTF-8''%E8%A3%85/);
 });
 
 test('a rejected request carries the reason, and the member may ask again', async () => {
   const { id } = await (
-    await server.call('/api/projects/7/unlock', { as: 'zhaoxin', method: 'POST', json: { reason: '看看' } })
+    await server.call('/api/projects/7/unlock', {
+      as: 'zhaoxin',
+      method: 'POST',
+      json: { reason: '看看' },
+    })
   ).json();
   const reject = (reason) =>
     server.post(`/api/unlock-requests/${id}/review`, 'admin', { status: 'reject', reason });
@@ -114,7 +141,9 @@ test('a rejected request carries the reason, and the member may ask again', asyn
   assert.equal((await granulesOf(7, 'zhaoxin')).unlock_status, 'rejected');
   assert.ok(own.every((r) => r.requester_username === 'zhaoxin'));
 
-  const retry = await server.post('/api/projects/7/unlock', 'zhaoxin', { reason: '备赛参考调参表' });
+  const retry = await server.post('/api/projects/7/unlock', 'zhaoxin', {
+    reason: '备赛参考调参表',
+  });
   assert.equal(retry.status, 201);
   assert.equal((await granulesOf(7, 'zhaoxin')).unlock_status, 'pending');
 });

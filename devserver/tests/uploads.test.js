@@ -51,7 +51,9 @@ test('a new work arrives pending with its tags and one granule per kind that was
     ['全向轮', '新手友好'],
   );
 
-  const granules = await (await server.call(`/api/projects/${work.id}/granules`, { as: 'zhaoxin' })).json();
+  const granules = await (
+    await server.call(`/api/projects/${work.id}/granules`, { as: 'zhaoxin' })
+  ).json();
   assert.equal(granules.unlocked, true);
   assert.deepEqual(
     granules.items.map((g) => [g.kind, g.note_text, g.file_name, g.file_size]),
@@ -65,7 +67,11 @@ test('a new work arrives pending with its tags and one granule per kind that was
 });
 
 test('an upload without a title, or with a year that is not four digits, is refused field by field', async () => {
-  const res = await server.call('/api/projects', { as: 'zhaoxin', method: 'POST', form: form({ year: '26' }) });
+  const res = await server.call('/api/projects', {
+    as: 'zhaoxin',
+    method: 'POST',
+    form: form({ year: '26' }),
+  });
   assert.equal(res.status, 422);
   const { detail } = await res.json();
   assert.deepEqual(
@@ -83,7 +89,9 @@ test('a 50 MiB attachment is accepted whole; a body beyond 64 MiB is refused wit
   });
   assert.equal(accepted.status, 201);
   const { id } = await accepted.json();
-  const granules = await (await server.call(`/api/projects/${id}/granules`, { as: 'admin' })).json();
+  const granules = await (
+    await server.call(`/api/projects/${id}/granules`, { as: 'admin' })
+  ).json();
   assert.equal(granules.items[0].file_size, big.length);
 
   const refused = await server.call('/api/projects', {
@@ -130,7 +138,12 @@ test('a claim keeps its proof images, which the claimant and reviewers can fetch
 test('claims need an active rule and one to six images', async () => {
   const cases = [
     [{ rule_id: '8' }, [], 400, '请至少上传 1 张证明材料图片'],
-    [{ rule_id: '8' }, [['files', 'x', 'proof.pdf']], 400, 'proof.pdf（仅支持 png/jpg/jpeg/webp/bmp/gif）'],
+    [
+      { rule_id: '8' },
+      [['files', 'x', 'proof.pdf']],
+      400,
+      'proof.pdf（仅支持 png/jpg/jpeg/webp/bmp/gif）',
+    ],
     [{ rule_id: '10' }, [['files', PNG, 'a.png']], 400, '该细则已停用，不能再申报'],
     [{ rule_id: '99' }, [['files', PNG, 'a.png']], 404, '细则不存在'],
   ];
@@ -143,20 +156,28 @@ test('claims need an active rule and one to six images', async () => {
 
 test('each logo upload or removal gives a new logo_updated_at; the logo is served at logo_url', async () => {
   const upload = (fileName, as = 'admin') =>
-    server.call('/api/settings/logo', { as, method: 'POST', form: form({}, [['file', PNG, fileName]]) });
+    server.call('/api/settings/logo', {
+      as,
+      method: 'POST',
+      form: form({}, [['file', PNG, fileName]]),
+    });
   assert.equal((await upload('logo.png', 'chenhao')).status, 403);
   assert.equal((await upload('logo.svg')).status, 400);
 
   const first = await (await upload('logo.png')).json();
   assert.equal(first.logo_url, '/media/club-logo');
-  const served = await fetch(`${server.url}${first.logo_url}?v=${encodeURIComponent(first.logo_updated_at)}`);
+  const served = await fetch(
+    `${server.url}${first.logo_url}?v=${encodeURIComponent(first.logo_updated_at)}`,
+  );
   assert.equal(served.headers.get('content-type'), 'image/png');
   assert.deepEqual(Buffer.from(await served.arrayBuffer()), PNG);
 
   const second = await (await upload('logo.gif')).json();
   assert.notEqual(second.logo_updated_at, first.logo_updated_at);
 
-  const removed = await (await server.call('/api/settings/logo', { as: 'admin', method: 'DELETE' })).json();
+  const removed = await (
+    await server.call('/api/settings/logo', { as: 'admin', method: 'DELETE' })
+  ).json();
   assert.equal(removed.logo_url, null);
   assert.notEqual(removed.logo_updated_at, second.logo_updated_at);
   assert.equal((await fetch(`${server.url}/media/club-logo`)).status, 404);

@@ -71,7 +71,9 @@ test('a new account registers with the invitation code, then signs in', async ({
   await expect(page.getByText(account.username, { exact: true })).toBeVisible();
 });
 
-test('a 401 from the server returns to the login card and forgets the session', async ({ page }) => {
+test('a 401 from the server returns to the login card and forgets the session', async ({
+  page,
+}) => {
   await signIn(page, MEMBER);
   await expect(page.getByText(/^第 1 \/ \d+ 页/)).toBeVisible();
 

@@ -50,9 +50,7 @@ export interface RecordedRequest {
   body: {
     size: number;
     text: string | null;
-    parts:
-      | { name: string; filename: string | null; size: number; value: string | null }[]
-      | null;
+    parts: { name: string; filename: string | null; size: number; value: string | null }[] | null;
   };
 }
 

@@ -64,7 +64,9 @@ async function expectLibraryPage(
 
 const chipGroup = (page: Page, caption: string) => page.getByRole('group', { name: caption });
 
-test('search, chips and paging show the works the server holds for each query', async ({ page }) => {
+test('search, chips and paging show the works the server holds for each query', async ({
+  page,
+}) => {
   const token = await tokenOf(MEMBER);
   await signIn(page, MEMBER);
   const search = page.getByRole('textbox', { name: '全局关键词搜索' });
@@ -107,10 +109,11 @@ async function lockedWorkWithMarkedFile(token: string): Promise<{ work: Work; gr
     token,
   });
   for (const work of items) {
-    const set = await serverCall<{ unlocked?: boolean; unlock_status?: string | null; items: Granule[] }>(
-      `/api/projects/${work.id}/granules`,
-      { token },
-    );
+    const set = await serverCall<{
+      unlocked?: boolean;
+      unlock_status?: string | null;
+      items: Granule[];
+    }>(`/api/projects/${work.id}/granules`, { token });
     if (set.unlocked || (set.unlock_status ?? 'none') !== 'none') continue;
     const granule = set.items.find((g) => g.file_name && MARKED_FILE.test(g.file_name));
     if (granule) return { work, granule };
@@ -143,7 +146,9 @@ test('a member asks to unlock a work, an administrator approves, the member down
   await dialog.getByRole('textbox').fill('  备赛参考：想看这部分的实现细节  ');
   await dialog.getByRole('button', { name: '提交申请' }).click();
 
-  await expect(page.getByRole('status').filter({ hasText: '解锁申请已提交，等待管理员审批' })).toBeVisible();
+  await expect(
+    page.getByRole('status').filter({ hasText: '解锁申请已提交，等待管理员审批' }),
+  ).toBeVisible();
   await expect(
     page.getByRole('status').filter({ hasText: '审批中 · 管理员审核后可查看与下载' }),
   ).toBeVisible();
@@ -178,10 +183,14 @@ test('a member asks to unlock a work, an administrator approves, the member down
   const download = await downloadStarted;
 
   expect(download.suggestedFilename()).toBe(fileName);
-  await expect(page.getByRole('status').filter({ hasText: `已开始下载：${fileName}` })).toBeVisible();
+  await expect(
+    page.getByRole('status').filter({ hasText: `已开始下载：${fileName}` }),
+  ).toBeVisible();
   const savedPath = testInfo.outputPath(download.suggestedFilename());
   await download.saveAs(savedPath);
   const saved = await readFile(savedPath, 'utf8');
   expect(saved).toMatch(WATERMARK(MEMBER.username));
-  expect(withoutWatermark(saved)).toBe(withoutWatermark(await fileAsServed(memberToken, granule.id)));
+  expect(withoutWatermark(saved)).toBe(
+    withoutWatermark(await fileAsServed(memberToken, granule.id)),
+  );
 });

@@ -2,7 +2,7 @@ import { defineConfig } from '@playwright/test';
 
 // The built interface (dist/) served by Vite's preview server, against the club-server double
 // started in test mode by the global set-up, in Debian's Chromium.
-const PREVIEW_PORT = 4173;
+const PREVIEW_PORT = Number(process.env.GEARLOOM_PREVIEW_PORT ?? 4173);
 
 export default defineConfig({
   testDir: '.',

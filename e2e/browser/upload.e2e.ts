@@ -28,7 +28,9 @@ test('the wizard sends one multipart work with only the filled parts, then the h
   await page.getByRole('button', { name: '下一步' }).click();
 
   await kindEditor(page, '机械结构').getByRole('textbox').fill('   ');
-  await kindEditor(page, '电控系统').getByRole('textbox').fill('  测距模块走 UART6，115200 波特率  ');
+  await kindEditor(page, '电控系统')
+    .getByRole('textbox')
+    .fill('  测距模块走 UART6，115200 波特率  ');
   await attach(page, '算法代码', ATTACHMENT);
   await expect(kindEditor(page, '算法代码').getByText(`${ATTACHMENT.name} · `)).toBeVisible();
   await page.getByRole('button', { name: '下一步' }).click();

@@ -43,7 +43,10 @@ test('a script message without the token is refused', async () => {
       .postMessage(JSON.stringify({ token: 'guessed', command, args }))
       .then(() => 'answered', (error) => String(error.message ?? error));
     return [await post('greet', { name: 'x' }), await post('dialog.message', { message: 'x' })];`);
-  assert.deepEqual(refusal, ['command greet is not allowed', 'command dialog.message is not allowed']);
+  assert.deepEqual(refusal, [
+    'command greet is not allowed',
+    'command dialog.message is not allowed',
+  ]);
 });
 
 test('a forged request to the internal origin without the token writes nothing', async () => {

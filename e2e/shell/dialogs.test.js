@@ -17,7 +17,9 @@ async function closeWith(windowId, title, key) {
 }
 
 test('alert returns while its native message box is still open', async () => {
-  const returned = await app.shell.execute(`alert('作品已提交，等待管理员审核'); return 'returned';`);
+  const returned = await app.shell.execute(
+    `alert('作品已提交，等待管理员审核'); return 'returned';`,
+  );
   assert.equal(returned, 'returned');
   const box = await waitForWindow('Gearloom', { except: [mainWindow] });
   await closeWith(box, 'Gearloom', 'Return');

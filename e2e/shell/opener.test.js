@@ -27,7 +27,11 @@ async function installRecordingHandler(home) {
   );
 }
 
-const opened = () => readFile(record, 'utf8').then((text) => text.split('\n').filter(Boolean), () => []);
+const opened = () =>
+  readFile(record, 'utf8').then(
+    (text) => text.split('\n').filter(Boolean),
+    () => [],
+  );
 
 function waitForOpened(url) {
   return waitFor(async () => (await opened()).includes(url), `${url} to reach the handler`);
@@ -37,7 +41,12 @@ const app = shellForFile({ prepare: installRecordingHandler });
 
 test('an https address goes to the system default handler', async () => {
   const url = 'https://club.example/privacy';
-  assert.equal(await app.shell.execute(`return window.__GEARLOOM__.invoke('opener.open_url', { url: '${url}' });`), null);
+  assert.equal(
+    await app.shell.execute(
+      `return window.__GEARLOOM__.invoke('opener.open_url', { url: '${url}' });`,
+    ),
+    null,
+  );
   await waitForOpened(url);
 });
 
@@ -49,7 +58,10 @@ test('file: and ftp: addresses are refused', async () => {
     );
     assert.match(message, /not allowed/, url);
   }
-  assert.deepEqual((await opened()).filter((url) => !url.startsWith('https://club.example/privacy')), []);
+  assert.deepEqual(
+    (await opened()).filter((url) => !url.startsWith('https://club.example/privacy')),
+    [],
+  );
 });
 
 test('link clicks meant for a new window go to the handler; other clicks stay in the page', async () => {
@@ -90,7 +102,11 @@ test('link clicks meant for a new window go to the handler; other clicks stay in
   await waitForOpened('https://club.example/ctrl');
   await waitForOpened('tel:10086');
   const all = await opened();
-  for (const url of ['https://club.example/plain', 'https://club.example/alt', 'https://club.example/middle']) {
+  for (const url of [
+    'https://club.example/plain',
+    'https://club.example/alt',
+    'https://club.example/middle',
+  ]) {
     assert.ok(!all.includes(url), url);
   }
 });

@@ -67,7 +67,11 @@ test('a remembered sign-in survives a restart without showing the token in any f
     return waitFor(() => vaultToken(app), 'the token in the vault');
   });
   assert.equal((await server.call('/api/me', { token })).username, MEMBER.username);
-  assert.deepEqual(await filesHolding(home.folder, token), [], 'no file holds the token in the clear');
+  assert.deepEqual(
+    await filesHolding(home.folder, token),
+    [],
+    'no file holds the token in the clear',
+  );
 
   await server.call('/__test__/requests', { method: 'DELETE' });
   await inOneRun(async (app) => {

@@ -48,8 +48,7 @@ for (const variant of variants) {
       await home.remove();
     });
 
-    const tokenFile = () =>
-      path.join(env.XDG_DATA_HOME, 'com.gearloom.windows', 'vault', 'token');
+    const tokenFile = () => path.join(env.XDG_DATA_HOME, 'com.gearloom.windows', 'vault', 'token');
 
     test('a written token is read back after a restart, then removed', async () => {
       const first = await startShell({ env });

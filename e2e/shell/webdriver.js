@@ -9,7 +9,8 @@ import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const GEARLOOM_BINARY = process.env.GEARLOOM_BINARY ?? path.join(repository, 'build/gearloom');
+export const GEARLOOM_BINARY =
+  process.env.GEARLOOM_BINARY ?? path.join(repository, 'build/gearloom');
 const DRIVER = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 
 function freePort() {
@@ -130,7 +131,9 @@ export class Session {
       async () => {
         const [element, ...others] = await this.findAll(xpath);
         if (!element || others.length > 0) return null;
-        return (!displayed || (await this.command('GET', `/element/${element}/displayed`))) && element;
+        return (
+          (!displayed || (await this.command('GET', `/element/${element}/displayed`))) && element
+        );
       },
       `one ${displayed ? 'displayed ' : ''}element at ${xpath}`,
       options,
@@ -210,7 +213,10 @@ export async function startShell({ env = {}, args = [] } = {}) {
         capabilities: {
           alwaysMatch: {
             browserName: 'gearloom',
-            'webkitgtk:browserOptions': { binary: GEARLOOM_BINARY, args: ['--automation', ...args] },
+            'webkitgtk:browserOptions': {
+              binary: GEARLOOM_BINARY,
+              args: ['--automation', ...args],
+            },
           },
         },
       }),

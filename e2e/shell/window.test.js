@@ -26,7 +26,9 @@ test('the window cannot be made smaller than 900 × 700 and has no maximum size'
 
 test('the window keeps its title after the page changes the document title', async () => {
   // Set and read in one script: the interface may itself retitle the page when settings arrive.
-  const pageTitle = await app.shell.execute('document.title = "机器人竞赛俱乐部"; return document.title;');
+  const pageTitle = await app.shell.execute(
+    'document.title = "机器人竞赛俱乐部"; return document.title;',
+  );
   assert.equal(pageTitle, '机器人竞赛俱乐部');
   for (let look = 0; look < 5; look += 1) {
     assert.equal(await windowName(windowId), 'Gearloom');

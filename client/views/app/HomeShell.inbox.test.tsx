@@ -40,20 +40,20 @@ describe('inbox badge', () => {
     { unread: 99, badge: '信箱99' },
     { unread: 100, badge: '信箱99+' },
     { unread: 0, badge: '信箱' },
-  ])('unread $unread reads $badge; the panel head shows the full count', async ({
-    unread,
-    badge,
-  }) => {
-    const user = userEvent.setup();
-    renderShell({ unread, items: [aMessage()] });
-    await waitFor(() => expect(server.requestsTo('GET /api/messages')).toHaveLength(1));
-    await waitFor(() => expect(inboxButton()).toHaveAccessibleName(badge));
+  ])(
+    'unread $unread reads $badge; the panel head shows the full count',
+    async ({ unread, badge }) => {
+      const user = userEvent.setup();
+      renderShell({ unread, items: [aMessage()] });
+      await waitFor(() => expect(server.requestsTo('GET /api/messages')).toHaveLength(1));
+      await waitFor(() => expect(inboxButton()).toHaveAccessibleName(badge));
 
-    const panel = await openPanel(user);
-    await within(panel).findByText('周六集训');
-    if (unread > 0) expect(within(panel).getByText(`${unread} 条未读`)).toBeInTheDocument();
-    else expect(within(panel).queryByText(/条未读/)).toBeNull();
-  });
+      const panel = await openPanel(user);
+      await within(panel).findByText('周六集训');
+      if (unread > 0) expect(within(panel).getByText(`${unread} 条未读`)).toBeInTheDocument();
+      else expect(within(panel).queryByText(/条未读/)).toBeNull();
+    },
+  );
 });
 
 describe('inbox panel', () => {
@@ -67,7 +67,9 @@ describe('inbox panel', () => {
       ],
     });
     const panel = await openPanel(user);
-    expect(await within(panel).findByText('系统 · 全体消息 · 2025-03-01 09:30')).toBeInTheDocument();
+    expect(
+      await within(panel).findByText('系统 · 全体消息 · 2025-03-01 09:30'),
+    ).toBeInTheDocument();
     expect(within(panel).getByText('wang · 私信 · 2025-03-01 09:30')).toBeInTheDocument();
     expect(within(panel).getByText(`意见反馈邮箱：${FEEDBACK_ADDRESS}`)).toBeInTheDocument();
   });

@@ -32,7 +32,11 @@ vi.mock('./hostedViews', () => ({
     const [title, setTitle] = useState('');
     return (
       <section aria-label="上传向导">
-        <input aria-label="作品名称" value={title} onInput={(e) => setTitle(e.currentTarget.value)} />
+        <input
+          aria-label="作品名称"
+          value={title}
+          onInput={(e) => setTitle(e.currentTarget.value)}
+        />
         <button
           onClick={() => onDone({ id: 30, title, tags: [], status: 'pending', created_at: '' })}
         >
@@ -121,21 +125,20 @@ describe('tab bar', () => {
   it.each([
     { from: 'AI 助手', action: '引用作品 12', id: 12 },
     { from: '我的', action: '我的作品 6', id: 6 },
-  ])('opening a work from $from shows its detail even while the wizard was open', async ({
-    from,
-    action,
-    id,
-  }) => {
-    const user = renderShell();
-    await user.click(screen.getByRole('button', { name: '上传作品' }));
-    await user.click(tab(from));
-    await user.click(screen.getByRole('button', { name: action }));
+  ])(
+    'opening a work from $from shows its detail even while the wizard was open',
+    async ({ from, action, id }) => {
+      const user = renderShell();
+      await user.click(screen.getByRole('button', { name: '上传作品' }));
+      await user.click(tab(from));
+      await user.click(screen.getByRole('button', { name: action }));
 
-    expect(tab('作品库')).toHaveAttribute('aria-selected', 'true');
-    expect(screen.getByRole('region', { name: `作品详情 ${id}` })).toBeInTheDocument();
-    await user.click(screen.getByRole('button', { name: '返回' }));
-    expect(screen.getByRole('region', { name: '作品列表' })).toBeInTheDocument();
-  });
+      expect(tab('作品库')).toHaveAttribute('aria-selected', 'true');
+      expect(screen.getByRole('region', { name: `作品详情 ${id}` })).toBeInTheDocument();
+      await user.click(screen.getByRole('button', { name: '返回' }));
+      expect(screen.getByRole('region', { name: '作品列表' })).toBeInTheDocument();
+    },
+  );
 
   it('a finished upload returns to the list and shows the notice', async () => {
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});

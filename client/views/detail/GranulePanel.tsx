@@ -11,7 +11,9 @@ export function fileIcon(name: string): string {
 
 /** The first kind, in tab order, that has a granule; none for an empty list. */
 export function firstKindWithGranules(items: readonly Granule[]): string | null {
-  return GRANULE_KINDS.find(({ key }) => items.some((granule) => granule.kind === key))?.key ?? null;
+  return (
+    GRANULE_KINDS.find(({ key }) => items.some((granule) => granule.kind === key))?.key ?? null
+  );
 }
 
 /** The kind tabs and the granules of the selected kind, blurred behind an overlay while locked. */
@@ -39,7 +41,15 @@ export function GranulePanel({
         tabs={GRANULE_KINDS.map(({ key, label }) => {
           const count = items.filter((granule) => granule.kind === key).length;
           const badge = count > 0 && <span class="kind-count">{count}</span>;
-          return { key, label: <>{label}{badge}</> };
+          return {
+            key,
+            label: (
+              <>
+                {label}
+                {badge}
+              </>
+            ),
+          };
         })}
         active={activeKind}
         onChoose={onSelectKind}
@@ -132,7 +142,12 @@ function GranuleItem({
         )}
       </div>
       {!unlocked && (
-        <button type="button" class="locked-overlay" aria-label="申请解锁查看" onClick={onRequestUnlock}>
+        <button
+          type="button"
+          class="locked-overlay"
+          aria-label="申请解锁查看"
+          onClick={onRequestUnlock}
+        >
           <span class="lock-icon" aria-hidden="true">
             🔒
           </span>

@@ -24,7 +24,11 @@ function aGranule(overrides: Partial<Granule> = {}): Granule {
 
 function serve(
   id: number,
-  { project = aProject({ id }), granules = {}, related = [] }: {
+  {
+    project = aProject({ id }),
+    granules = {},
+    related = [],
+  }: {
     project?: Project;
     granules?: Partial<GranuleSet>;
     related?: Project[];
@@ -51,12 +55,19 @@ function show(projectId = 1, studentId: string | null = '2023001') {
   return { ...view, onBack, onOpenProject };
 }
 
-const unlockBar = () => screen.getByText((_, element) => element?.classList.contains('unlock-bar') ?? false);
+const unlockBar = () =>
+  screen.getByText((_, element) => element?.classList.contains('unlock-bar') ?? false);
 
 describe('ProjectDetailView', () => {
   it('shows the head and, for a work without granules, no counts and the empty text', async () => {
     serve(1, {
-      project: aProject({ id: 1, award_level: '优秀奖', track: null, year: null, owner_username: null }),
+      project: aProject({
+        id: 1,
+        award_level: '优秀奖',
+        track: null,
+        year: null,
+        owner_username: null,
+      }),
     });
     show();
     expect(await screen.findByRole('heading', { name: '视觉分拣小车' })).toBeInTheDocument();
@@ -83,14 +94,30 @@ describe('ProjectDetailView', () => {
     { status: 'approved', studentId: null, text: '已解锁 · 解锁至：当前账号', button: null },
     { status: 'approved', studentId: '', text: '已解锁 · 解锁至：当前账号', button: null },
     { status: 'approved', studentId: '2023001', text: '已解锁 · 解锁至：2023001', button: null },
-    { status: 'pending', studentId: null, text: '审批中 · 管理员审核后可查看与下载', button: '审批中' },
-    { status: 'rejected', studentId: null, text: '已拒绝：资料仅限校队', button: null, reason: '资料仅限校队' },
+    {
+      status: 'pending',
+      studentId: null,
+      text: '审批中 · 管理员审核后可查看与下载',
+      button: '审批中',
+    },
+    {
+      status: 'rejected',
+      studentId: null,
+      text: '已拒绝：资料仅限校队',
+      button: null,
+      reason: '资料仅限校队',
+    },
     { status: 'rejected', studentId: null, text: '已拒绝', button: null, reason: null },
     { status: 'none', studentId: null, text: '未申请 · 以下内容模糊预览', button: '申请解锁' },
     { status: null, studentId: null, text: '未申请 · 以下内容模糊预览', button: '申请解锁' },
   ])('unlock state $status shows "$text"', async ({ status, studentId, text, button, reason }) => {
     serve(1, { granules: { unlock_status: status, unlocked: status === 'approved' } });
-    const request = { status: 'rejected', reason: '参考', requester_username: 'lin', created_at: '' };
+    const request = {
+      status: 'rejected',
+      reason: '参考',
+      requester_username: 'lin',
+      created_at: '',
+    };
     server.on('GET /api/unlock-requests', {
       body: [
         { ...request, id: 9, project_id: 2, review_reason: '别的作品' },
@@ -122,7 +149,9 @@ describe('ProjectDetailView', () => {
   });
 
   it('blurs locked granules behind the overlay, which opens the dialog; files show a lock', async () => {
-    serve(1, { granules: { unlock_status: 'pending', items: [aGranule({ file_name: 'SCAN.PNG' })] } });
+    serve(1, {
+      granules: { unlock_status: 'pending', items: [aGranule({ file_name: 'SCAN.PNG' })] },
+    });
     show();
     const note = await screen.findByText('四轮差速底盘');
     expect(note.closest('.granule-content')).toHaveClass('blurred');
@@ -131,7 +160,9 @@ describe('ProjectDetailView', () => {
     expect(screen.queryByRole('button', { name: '下载（含水印）' })).toBeNull();
 
     await userEvent.click(screen.getByRole('button', { name: '申请解锁查看' }));
-    expect(screen.getByRole('dialog', { name: '申请解锁' })).toHaveTextContent('申请解锁「视觉分拣小车」');
+    expect(screen.getByRole('dialog', { name: '申请解锁' })).toHaveTextContent(
+      '申请解锁「视觉分拣小车」',
+    );
   });
 
   it.each([
@@ -168,7 +199,9 @@ describe('ProjectDetailView', () => {
     await user.click(screen.getByRole('button', { name: '提交申请' }));
 
     expect(await screen.findByText('审批中 · 管理员审核后可查看与下载')).toBeInTheDocument();
-    expect(server.requestsTo('POST /api/projects/1/unlock')[0].body).toEqual({ reason: '备赛参考' });
+    expect(server.requestsTo('POST /api/projects/1/unlock')[0].body).toEqual({
+      reason: '备赛参考',
+    });
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.getByText('解锁申请已提交，等待管理员审批')).toHaveClass('toast');
   });
@@ -211,11 +244,15 @@ describe('ProjectDetailView', () => {
       expect(second).toBeDisabled();
       await user.click(second);
       await user.click(first);
-      expect(server.requests.filter((request) => request.path.startsWith('/api/granules/'))).toHaveLength(1);
+      expect(
+        server.requests.filter((request) => request.path.startsWith('/api/granules/')),
+      ).toHaveLength(1);
 
       answer.resolve(file);
       expect(await screen.findByText('已保存到：/home/lin/底盘.pdf')).toHaveClass('toast');
-      expect(shell.invoke).toHaveBeenCalledWith('dialog.save', { options: { defaultPath: '底盘.pdf' } });
+      expect(shell.invoke).toHaveBeenCalledWith('dialog.save', {
+        options: { defaultPath: '底盘.pdf' },
+      });
       for (const button of screen.getAllByRole('button', { name: '下载（含水印）' })) {
         expect(button).toBeEnabled();
       }

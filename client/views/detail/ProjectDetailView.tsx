@@ -77,7 +77,8 @@ export function ProjectDetailView({
       let rejection: string | null = null;
       if (unlockState(set) === 'rejected') {
         const requests = await listUnlockRequests();
-        rejection = requests.find((request) => request.project_id === projectId)?.review_reason || null;
+        rejection =
+          requests.find((request) => request.project_id === projectId)?.review_reason || null;
       }
       if (!isLatest()) return;
       setProject(work);

@@ -13,7 +13,9 @@ export function ChipGroup({
   if (options.length === 0) return null;
   const toggle = (option: string) =>
     onChange(
-      selected.includes(option) ? selected.filter((value) => value !== option) : [...selected, option],
+      selected.includes(option)
+        ? selected.filter((value) => value !== option)
+        : [...selected, option],
     );
   return (
     <div class="chip-group">

@@ -1,6 +1,11 @@
 import { act, render, screen } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
-import { deferred, unreachable, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
+import {
+  deferred,
+  unreachable,
+  useFakeServer,
+  type FakeReply,
+} from '../../test-support/fakeServer';
 import { restoreNetworkStatus, setNetworkStatus } from '../../test-support/network';
 import { aPage, aProject } from '../../test-support/records';
 import { LibraryView } from './LibraryView';
@@ -116,7 +121,9 @@ describe('LibraryView', () => {
   it('drops the answer of an earlier load that arrives after a later one', async () => {
     const firstAnswer = deferred<FakeReply>();
     server.on(PAGE_1, () => firstAnswer.promise);
-    server.on(list('q=new&page=1&page_size=8'), { body: { items: [aProject({ title: '新答案' })], total: 1 } });
+    server.on(list('q=new&page=1&page_size=8'), {
+      body: { items: [aProject({ title: '新答案' })], total: 1 },
+    });
     show();
     await user().type(searchBox(), 'new');
     await settle(400);
@@ -168,23 +175,30 @@ describe('LibraryView', () => {
 
   it.each([
     { online: false, icon: '📶', text: '网络已断开：请先连上 Wi-Fi 或网线，再点「重试」' },
-    { online: true, icon: '🔌', text: '连不上服务器：请确认后端已启动，且在「服务器设置」里填写了正确的地址' },
-  ])('a failed load while online=$online shows $icon and no empty state', async ({ online, icon, text }) => {
-    setNetworkStatus(online);
-    server.on(PAGE_1, unreachable);
-    show();
-    await settle();
-    const alert = screen.getByRole('alert');
-    expect(alert).toHaveTextContent(`${icon}${text}重试`);
-    expect(screen.queryByText('作品库还是空的')).toBeNull();
+    {
+      online: true,
+      icon: '🔌',
+      text: '连不上服务器：请确认后端已启动，且在「服务器设置」里填写了正确的地址',
+    },
+  ])(
+    'a failed load while online=$online shows $icon and no empty state',
+    async ({ online, icon, text }) => {
+      setNetworkStatus(online);
+      server.on(PAGE_1, unreachable);
+      show();
+      await settle();
+      const alert = screen.getByRole('alert');
+      expect(alert).toHaveTextContent(`${icon}${text}重试`);
+      expect(screen.queryByText('作品库还是空的')).toBeNull();
 
-    setNetworkStatus(true);
-    server.on(PAGE_1, { body: aPage(1, 1) });
-    await user().click(screen.getByRole('button', { name: '重试' }));
-    await settle();
-    expect(screen.queryByRole('alert')).toBeNull();
-    expect(screen.getByRole('button', { name: '作品 1' })).toBeInTheDocument();
-  });
+      setNetworkStatus(true);
+      server.on(PAGE_1, { body: aPage(1, 1) });
+      await user().click(screen.getByRole('button', { name: '重试' }));
+      await settle();
+      expect(screen.queryByRole('alert')).toBeNull();
+      expect(screen.getByRole('button', { name: '作品 1' })).toBeInTheDocument();
+    },
+  );
 
   it.each([
     { total: 8, pages: 1 },
@@ -195,7 +209,9 @@ describe('LibraryView', () => {
     await settle();
     expect(screen.getByText(`第 1 / ${pages} 页 · 共 ${total} 个作品`)).toBeInTheDocument();
     expect(screen.getByRole('button', { name: '上一页' })).toBeDisabled();
-    expect(screen.getByRole('button', { name: '下一页' }).hasAttribute('disabled')).toBe(pages === 1);
+    expect(screen.getByRole('button', { name: '下一页' }).hasAttribute('disabled')).toBe(
+      pages === 1,
+    );
   });
 
   it('keeps the cards while the next page loads, with both pager buttons disabled', async () => {

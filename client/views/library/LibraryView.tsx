@@ -42,7 +42,11 @@ export function LibraryView({
   onUpload: () => void;
 }) {
   const [searchText, setSearchText] = useState('');
-  const [selection, setSelection] = useState<Selection>({ query: '', filters: NO_FILTERS, page: 1 });
+  const [selection, setSelection] = useState<Selection>({
+    query: '',
+    filters: NO_FILTERS,
+    page: 1,
+  });
   const [reloads, setReloads] = useState(0);
   const [items, setItems] = useState<Project[]>([]);
   const [total, setTotal] = useState(0);
@@ -102,13 +106,19 @@ export function LibraryView({
   useEffect(() => {
     const timer = setTimeout(() => {
       const query = trimText(searchText);
-      setSelection((current) => (current.query === query ? current : { ...current, query, page: 1 }));
+      setSelection((current) =>
+        current.query === query ? current : { ...current, query, page: 1 },
+      );
     }, SEARCH_DELAY_MS);
     return () => clearTimeout(timer);
   }, [searchText]);
 
   const setFilter = (key: FacetKey, values: string[]) =>
-    setSelection((current) => ({ ...current, filters: { ...current.filters, [key]: values }, page: 1 }));
+    setSelection((current) => ({
+      ...current,
+      filters: { ...current.filters, [key]: values },
+      page: 1,
+    }));
 
   const goToPage = (page: number) => setSelection((current) => ({ ...current, page }));
 
@@ -171,7 +181,11 @@ export function LibraryView({
       <>
         <div class="card-grid">
           {items.map((project) => (
-            <ProjectCard key={project.id} project={project} onOpen={() => onOpenProject(project.id)} />
+            <ProjectCard
+              key={project.id}
+              project={project}
+              onOpen={() => onOpenProject(project.id)}
+            />
           ))}
         </div>
         <nav class="pager" aria-label="分页">
@@ -212,7 +226,12 @@ export function LibraryView({
             onInput={(event) => setSearchText(event.currentTarget.value)}
           />
           {searchText !== '' && (
-            <button type="button" class="clear-btn" aria-label="清空搜索" onClick={() => setSearchText('')}>
+            <button
+              type="button"
+              class="clear-btn"
+              aria-label="清空搜索"
+              onClick={() => setSearchText('')}
+            >
               ×
             </button>
           )}

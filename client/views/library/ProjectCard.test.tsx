@@ -42,7 +42,9 @@ describe('ProjectCard', () => {
 
 describe('ChipGroup', () => {
   it('shows nothing without options', () => {
-    const { container } = render(<ChipGroup label="赛道" options={[]} selected={[]} onChange={() => {}} />);
+    const { container } = render(
+      <ChipGroup label="赛道" options={[]} selected={[]} onChange={() => {}} />,
+    );
     expect(container).toBeEmptyDOMElement();
   });
 
@@ -51,8 +53,18 @@ describe('ChipGroup', () => {
     { clicked: 'C', next: ['A'] },
   ])('clicking $clicked reports $next', async ({ clicked, next }) => {
     const onChange = vi.fn();
-    render(<ChipGroup label="赛道" options={['A', 'B', 'C']} selected={['A', 'C']} onChange={onChange} />);
-    expect(screen.getByRole('button', { name: 'C', pressed: true })).toHaveClass('chip', 'chip-active');
+    render(
+      <ChipGroup
+        label="赛道"
+        options={['A', 'B', 'C']}
+        selected={['A', 'C']}
+        onChange={onChange}
+      />,
+    );
+    expect(screen.getByRole('button', { name: 'C', pressed: true })).toHaveClass(
+      'chip',
+      'chip-active',
+    );
     await userEvent.click(screen.getByRole('button', { name: clicked }));
     expect(onChange).toHaveBeenCalledWith(next);
   });

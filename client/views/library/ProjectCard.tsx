@@ -20,7 +20,13 @@ function awardClass(level: string | null | undefined): string {
 
 const MAX_CARD_TAGS = 4;
 
-export function ProjectCard({ project, onOpen }: { project: Project; onOpen: (project: Project) => void }) {
+export function ProjectCard({
+  project,
+  onOpen,
+}: {
+  project: Project;
+  onOpen: (project: Project) => void;
+}) {
   const { id, title, award_level: award, owner_username, year, track, tags } = project;
   const shownTags = (tags ?? []).slice(0, MAX_CARD_TAGS);
   return (

@@ -38,7 +38,9 @@ async function fillFacts(user: UserEvent) {
 async function toGranules(user: UserEvent) {
   await fillFacts(user);
   await next(user);
-  expect(screen.getByText('逐类填写文本笔记，可选附件（单文件 ≤50MB）；至少填写一类。')).toBeInTheDocument();
+  expect(
+    screen.getByText('逐类填写文本笔记，可选附件（单文件 ≤50MB）；至少填写一类。'),
+  ).toBeInTheDocument();
 }
 
 async function toConfirm(user: UserEvent) {
@@ -53,7 +55,13 @@ describe('UploadWizard', () => {
       body: {
         items: [
           aProject({ track: '硬件赛道', tags: [{ id: 1, name: '视觉' }] }),
-          aProject({ track: '', tags: [{ id: 2, name: 'PID' }, { id: 3, name: '视觉' }] }),
+          aProject({
+            track: '',
+            tags: [
+              { id: 2, name: 'PID' },
+              { id: 3, name: '视觉' },
+            ],
+          }),
         ],
         total: 2,
       },
@@ -65,17 +73,39 @@ describe('UploadWizard', () => {
     expect(field('年份')).toHaveValue(String(new Date().getFullYear()));
     expect(field('作品名称')).toHaveFocus();
     const steps = within(screen.getByRole('list', { name: '上传步骤' })).getAllByRole('listitem');
-    expect(steps.map((step) => step.textContent)).toEqual(['1作品信息', '2知识颗粒', '3标签与确认']);
+    expect(steps.map((step) => step.textContent)).toEqual([
+      '1作品信息',
+      '2知识颗粒',
+      '3标签与确认',
+    ]);
     expect(steps[0]).toHaveClass('step active');
   });
 
   it.each([
     { case: 'a name of spaces', title: '   ', year: '2025', intro: '简介', passes: false },
-    { case: 'an introduction of U+3000 spaces', title: '小车', year: '2025', intro: '\u3000\u3000', passes: false },
+    {
+      case: 'an introduction of U+3000 spaces',
+      title: '小车',
+      year: '2025',
+      intro: '\u3000\u3000',
+      passes: false,
+    },
     { case: 'a two-digit year', title: '小车', year: '25', intro: '简介', passes: false },
     { case: 'a five-digit year', title: '小车', year: '20255', intro: '简介', passes: false },
-    { case: 'a year in full-width digits', title: '小车', year: '２０２５', intro: '简介', passes: false },
-    { case: 'a year with spaces around', title: '小车', year: ' 2025 ', intro: '简介', passes: true },
+    {
+      case: 'a year in full-width digits',
+      title: '小车',
+      year: '２０２５',
+      intro: '简介',
+      passes: false,
+    },
+    {
+      case: 'a year with spaces around',
+      title: '小车',
+      year: ' 2025 ',
+      intro: '简介',
+      passes: true,
+    },
   ])('step 0 with $case: passes=$passes', async ({ title, year, intro, passes }) => {
     show();
     const user = userEvent.setup();
@@ -88,7 +118,9 @@ describe('UploadWizard', () => {
       expect(errorLine()).toBeNull();
       expect(screen.getByRole('group', { name: '机械结构' })).toBeInTheDocument();
     } else {
-      expect(screen.getByRole('alert')).toHaveTextContent('请填写作品名称、4 位年份与一句话简介后再继续');
+      expect(screen.getByRole('alert')).toHaveTextContent(
+        '请填写作品名称、4 位年份与一句话简介后再继续',
+      );
       expect(field('作品名称')).toHaveValue(title);
     }
   });
@@ -102,12 +134,14 @@ describe('UploadWizard', () => {
     },
     {
       filled: 'one note',
-      fill: (user: UserEvent) => user.type(within(editor('机器视觉')).getByRole('textbox'), '相机标定'),
+      fill: (user: UserEvent) =>
+        user.type(within(editor('机器视觉')).getByRole('textbox'), '相机标定'),
       passes: true,
     },
     {
       filled: 'one attachment',
-      fill: (user: UserEvent) => user.upload(screen.getByLabelText('物料清单附件'), fileOfSize('bom.xlsx', 10)),
+      fill: (user: UserEvent) =>
+        user.upload(screen.getByLabelText('物料清单附件'), fileOfSize('bom.xlsx', 10)),
       passes: true,
     },
   ])('step 1 with $filled: passes=$passes', async ({ fill, passes }) => {
@@ -119,7 +153,9 @@ describe('UploadWizard', () => {
     if (passes) {
       expect(screen.getByRole('heading', { name: '确认信息' })).toBeInTheDocument();
     } else {
-      expect(screen.getByRole('alert')).toHaveTextContent('至少填写一类知识颗粒（文本或附件）后再继续');
+      expect(screen.getByRole('alert')).toHaveTextContent(
+        '至少填写一类知识颗粒（文本或附件）后再继续',
+      );
     }
   });
 
@@ -130,11 +166,17 @@ describe('UploadWizard', () => {
     const structure = within(editor('机械结构'));
     await user.type(structure.getByRole('textbox'), '底盘要点');
 
-    await user.upload(screen.getByLabelText('机械结构附件'), fileOfSize('ok.step', MAX_ATTACHMENT_BYTES));
+    await user.upload(
+      screen.getByLabelText('机械结构附件'),
+      fileOfSize('ok.step', MAX_ATTACHMENT_BYTES),
+    );
     expect(structure.getByText('ok.step · 50.0 MB')).toBeInTheDocument();
     expect(screen.queryByRole('alert')).toBeNull();
 
-    await user.upload(screen.getByLabelText('机械结构附件'), fileOfSize('big.step', MAX_ATTACHMENT_BYTES + 1));
+    await user.upload(
+      screen.getByLabelText('机械结构附件'),
+      fileOfSize('big.step', MAX_ATTACHMENT_BYTES + 1),
+    );
     const alert = screen.getByRole('alert');
     expect(alert).toHaveTextContent(
       '附件太大：「big.step」（50.0 MB）超过单文件 50MB 上限， 已自动跳过该附件，「机械结构」的文字笔记仍在',
@@ -147,7 +189,10 @@ describe('UploadWizard', () => {
     await user.upload(screen.getByLabelText('电控系统附件'), fileOfSize('wiring.png', 2048));
     expect(screen.queryByRole('alert')).toBeNull();
 
-    await user.upload(screen.getByLabelText('机械结构附件'), fileOfSize('big.step', MAX_ATTACHMENT_BYTES + 1));
+    await user.upload(
+      screen.getByLabelText('机械结构附件'),
+      fileOfSize('big.step', MAX_ATTACHMENT_BYTES + 1),
+    );
     await user.click(screen.getByRole('button', { name: '移除电控系统附件' }));
     expect(screen.queryByRole('alert')).toBeNull();
     expect(within(editor('电控系统')).queryByText(/wiring\.png/)).toBeNull();
@@ -172,7 +217,8 @@ describe('UploadWizard', () => {
     await user.type(tagField, '视觉');
     await user.click(screen.getByRole('heading', { name: '确认信息' }));
 
-    const chips = () => screen.getAllByRole('button', { name: / ×$/ }).map((chip) => chip.textContent);
+    const chips = () =>
+      screen.getAllByRole('button', { name: / ×$/ }).map((chip) => chip.textContent);
     expect(chips()).toEqual(['PID ×', 'abc ×', '视觉 ×']);
     expect(screen.getByText('标签：PID、abc、视觉')).toBeInTheDocument();
 
@@ -206,7 +252,9 @@ describe('UploadWizard', () => {
     ]);
     const summary = screen.getByRole('region', { name: '确认信息' });
     expect(summary).toHaveTextContent(
-      '视觉分拣小车（' + new Date().getFullYear() + '） · 一等奖 · 机器视觉会自己分拣的小车' +
+      '视觉分拣小车（' +
+        new Date().getFullYear() +
+        '） · 一等奖 · 机器视觉会自己分拣的小车' +
         '颗粒：电控系统、算法代码（含附件）标签：视觉' +
         '提交后进入「待审核」状态，管理员审核通过后将在作品库展示。',
       { normalizeWhitespace: false },
@@ -244,7 +292,13 @@ describe('UploadWizard', () => {
     answer.resolve({ body: created });
     await waitFor(() => expect(onDone).toHaveBeenCalledWith(created));
     const form = server.requestsTo('POST /api/projects')[0].body as FormData;
-    expect([...form.keys()]).toEqual(['title', 'year', 'intro', 'granule_electro', 'file_algorithm']);
+    expect([...form.keys()]).toEqual([
+      'title',
+      'year',
+      'intro',
+      'granule_electro',
+      'file_algorithm',
+    ]);
     expect(form.get('title')).toBe('视觉分拣小车');
     expect(form.get('granule_electro')).toBe('接线图');
   });

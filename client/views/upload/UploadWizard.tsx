@@ -70,7 +70,9 @@ export function UploadWizard({
   }, [suggestionLoads]);
 
   const updateDraft = (kind: string, patch: Partial<GranuleDraft>) =>
-    setDrafts((current) => current.map((draft) => (draft.kind === kind ? { ...draft, ...patch } : draft)));
+    setDrafts((current) =>
+      current.map((draft) => (draft.kind === kind ? { ...draft, ...patch } : draft)),
+    );
 
   const pickFile = (kind: string, file: File | null): boolean => {
     if (file && isOversize(file)) {
@@ -197,7 +199,12 @@ export function UploadWizard({
 
       <div class="upload-actions">
         {step > 0 && (
-          <button type="button" class="btn-ghost" disabled={submitting} onClick={() => setStep(step - 1)}>
+          <button
+            type="button"
+            class="btn-ghost"
+            disabled={submitting}
+            onClick={() => setStep(step - 1)}
+          >
             上一步
           </button>
         )}
@@ -206,7 +213,12 @@ export function UploadWizard({
             下一步
           </button>
         ) : (
-          <button type="button" class="btn-primary" disabled={submitting} onClick={() => void submit()}>
+          <button
+            type="button"
+            class="btn-primary"
+            disabled={submitting}
+            onClick={() => void submit()}
+          >
             {submitting ? '提交中…' : '确认提交'}
           </button>
         )}

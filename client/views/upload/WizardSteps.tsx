@@ -6,7 +6,11 @@ export function WizardSteps({ current }: { current: number }) {
       {WIZARD_STEPS.map((name, index) => {
         const state = index === current ? ' active' : index < current ? ' done' : '';
         return (
-          <li class={`step${state}`} key={name} aria-current={index === current ? 'step' : undefined}>
+          <li
+            class={`step${state}`}
+            key={name}
+            aria-current={index === current ? 'step' : undefined}
+          >
             <span class="step-num">{index < current ? '✓' : index + 1}</span>
             <span class="step-name">{name}</span>
           </li>

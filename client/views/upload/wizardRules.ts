@@ -1,7 +1,12 @@
 // The wizard's own rules, kept free of the DOM: limits, step checks, tag cleaning and the summary.
 
 import { trimText } from '../../core/format';
-import { GRANULE_KINDS, granuleKindLabel, type GranuleDraft, type Project } from '../../core/records';
+import {
+  GRANULE_KINDS,
+  granuleKindLabel,
+  type GranuleDraft,
+  type Project,
+} from '../../core/records';
 import { deriveFacets } from '../../core/server-api';
 
 export const WIZARD_STEPS = ['作品信息', '知识颗粒', '标签与确认'] as const;
@@ -35,7 +40,12 @@ export interface Suggestions {
   tags: string[];
 }
 
-export const NO_SUGGESTIONS: Suggestions = { track: [], techCategory: [], awardLevel: [], tags: [] };
+export const NO_SUGGESTIONS: Suggestions = {
+  track: [],
+  techCategory: [],
+  awardLevel: [],
+  tags: [],
+};
 
 export function emptyDrafts(): GranuleDraft[] {
   return GRANULE_KINDS.map(({ key }) => ({ kind: key, note: '', file: null }));
@@ -88,7 +98,9 @@ export function granuleSummary(drafts: readonly GranuleDraft[]): string {
 /** Suggested values from a sample of works: distinct non-empty values in first-seen order. */
 export function suggestionsFrom(items: readonly Project[]): Suggestions {
   const facets = deriveFacets(items);
-  const tagNames = items.flatMap((item) => (item.tags ?? []).map((tag) => tag.name)).filter(Boolean);
+  const tagNames = items
+    .flatMap((item) => (item.tags ?? []).map((tag) => tag.name))
+    .filter(Boolean);
   return {
     track: facets.track,
     techCategory: facets.tech_category,

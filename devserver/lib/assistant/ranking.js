@@ -3,7 +3,13 @@
 import { termSet, termsOf, matchedPhrases } from './terms.js';
 
 const FIELD_WEIGHTS = { title: 4, tags: 3, facets: 2, intro: 2, notes: 1 };
-const FIELD_LABELS = { title: '标题', tags: '标签', facets: '赛道/分类', intro: '简介', notes: '知识颗粒' };
+const FIELD_LABELS = {
+  title: '标题',
+  tags: '标签',
+  facets: '赛道/分类',
+  intro: '简介',
+  notes: '知识颗粒',
+};
 
 function fieldsOf(state, project) {
   const notes = state.granules
@@ -12,7 +18,9 @@ function fieldsOf(state, project) {
     .join('\n');
   return {
     title: termSet(project.title),
-    tags: termSet(project.tag_ids.map((id) => state.tags.find((t) => t.id === id)?.name ?? '').join(' ')),
+    tags: termSet(
+      project.tag_ids.map((id) => state.tags.find((t) => t.id === id)?.name ?? '').join(' '),
+    ),
     facets: termSet(`${project.track ?? ''} ${project.tech_category ?? ''}`),
     intro: termSet(project.intro ?? ''),
     notes: termSet(notes),
@@ -30,7 +38,9 @@ export function rankProjects(state, question, limit = 3) {
     .map((project) => ({ project, fields: fieldsOf(state, project) }));
   const rarity = new Map(
     distinct.map((term) => {
-      const holders = library.filter(({ fields }) => Object.values(fields).some((set) => set.has(term)));
+      const holders = library.filter(({ fields }) =>
+        Object.values(fields).some((set) => set.has(term)),
+      );
       return [term, Math.log(1 + library.length / (1 + holders.length))];
     }),
   );
@@ -51,7 +61,9 @@ export function rankProjects(state, question, limit = 3) {
         project,
         score,
         phrases: matchedPhrases(queryTerms, matched),
-        fields: Object.keys(FIELD_LABELS).filter((f) => matchedFields.has(f)).map((f) => FIELD_LABELS[f]),
+        fields: Object.keys(FIELD_LABELS)
+          .filter((f) => matchedFields.has(f))
+          .map((f) => FIELD_LABELS[f]),
       };
     })
     .filter((hit) => hit.score > 0)

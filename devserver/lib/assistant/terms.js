@@ -6,8 +6,28 @@ const ASCII_WORD = /[A-Za-z0-9][A-Za-z0-9+#._-]*/g;
 
 // Question words that say nothing about the subject.
 const STOP_TERMS = new Set([
-  '怎么', '么做', '什么', '如何', '可以', '我们', '一个', '有没', '没有', '哪些', '有哪', '请问', '推荐',
-  '一下', '是否', '应该', '需要', '这个', '那个', '的是', '作品', '参考',
+  '怎么',
+  '么做',
+  '什么',
+  '如何',
+  '可以',
+  '我们',
+  '一个',
+  '有没',
+  '没有',
+  '哪些',
+  '有哪',
+  '请问',
+  '推荐',
+  '一下',
+  '是否',
+  '应该',
+  '需要',
+  '这个',
+  '那个',
+  '的是',
+  '作品',
+  '参考',
 ]);
 
 // Answers [{term, shown, run, index}] in order of appearance: `term` is what is compared, `shown`

@@ -1,7 +1,8 @@
 // Cross-origin access for the desktop shell's internal origin and for local browser development.
 // No credentials mode: the client authenticates with a bearer header, never cookies.
 
-const ALLOWED_ORIGIN = /^(?:gearloom:\/\/localhost|http:\/\/(?:localhost|127\.0\.0\.1)(?::\d{1,5})?)$/;
+const ALLOWED_ORIGIN =
+  /^(?:gearloom:\/\/localhost|http:\/\/(?:localhost|127\.0\.0\.1)(?::\d{1,5})?)$/;
 
 const ALLOWED_METHODS = 'GET, POST, PUT, DELETE';
 const ALLOWED_HEADERS = 'Authorization, Content-Type';

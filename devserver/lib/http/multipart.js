@@ -4,8 +4,10 @@ import { HttpError } from './reply.js';
 const MALFORMED = '表单格式错误';
 
 export function boundaryOf(contentType) {
-  const match = /^multipart\/form-data\s*;.*?boundary=(?:"([^"]+)"|([^\s;]+))/i.exec(contentType ?? '');
-  return match ? match[1] ?? match[2] : null;
+  const match = /^multipart\/form-data\s*;.*?boundary=(?:"([^"]+)"|([^\s;]+))/i.exec(
+    contentType ?? '',
+  );
+  return match ? (match[1] ?? match[2]) : null;
 }
 
 // Browsers escape '"', CR and LF in names as %22, %0D and %0A; nothing else is encoded.
@@ -41,7 +43,8 @@ function parseHeaders(block) {
   const headers = {};
   for (const line of block.split('\r\n')) {
     const colon = line.indexOf(':');
-    if (colon > 0) headers[line.slice(0, colon).trim().toLowerCase()] = line.slice(colon + 1).trim();
+    if (colon > 0)
+      headers[line.slice(0, colon).trim().toLowerCase()] = line.slice(colon + 1).trim();
   }
   return headers;
 }

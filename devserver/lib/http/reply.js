@@ -12,7 +12,11 @@ export class HttpError extends Error {
 const JSON_TYPE = 'application/json; charset=utf-8';
 
 export function json(value, status = 200) {
-  return { status, headers: { 'Content-Type': JSON_TYPE }, body: Buffer.from(JSON.stringify(value)) };
+  return {
+    status,
+    headers: { 'Content-Type': JSON_TYPE },
+    body: Buffer.from(JSON.stringify(value)),
+  };
 }
 
 export function noContent() {
@@ -31,5 +35,5 @@ export function writeReply(res, reply) {
   const headers = { ...reply.headers };
   if (reply.body) headers['Content-Length'] = String(reply.body.length);
   res.writeHead(reply.status, headers);
-  res.end(reply.status === 204 ? undefined : reply.body ?? undefined);
+  res.end(reply.status === 204 ? undefined : (reply.body ?? undefined));
 }

@@ -22,7 +22,11 @@ function safeDecode(text) {
 }
 
 export function createRouter(routes) {
-  const compiled = routes.map(([method, pattern, handler]) => ({ method, handler, ...compile(pattern) }));
+  const compiled = routes.map(([method, pattern, handler]) => ({
+    method,
+    handler,
+    ...compile(pattern),
+  }));
   return {
     // Answers {handler, params}, {methodNotAllowed: true} when only the method differs, or null.
     match(method, pathname) {

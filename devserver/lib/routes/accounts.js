@@ -37,13 +37,16 @@ async function register(ctx) {
   });
   const nameLength = Array.from(body.username).length;
   if (nameLength < 2 || nameLength > 32) throw new HttpError(400, '用户名需为 2–32 个字符');
-  if (body.password.length < MIN_PASSWORD_LENGTH) throw new HttpError(400, `密码至少 ${MIN_PASSWORD_LENGTH} 位`);
+  if (body.password.length < MIN_PASSWORD_LENGTH)
+    throw new HttpError(400, `密码至少 ${MIN_PASSWORD_LENGTH} 位`);
   const invite = usableInvite(ctx.state, body.invite_code);
   if (!invite) throw new HttpError(400, '邀请码无效或已过期');
-  if (ctx.state.users.some((u) => u.username === body.username)) throw new HttpError(409, '用户名已被占用');
+  if (ctx.state.users.some((u) => u.username === body.username))
+    throw new HttpError(409, '用户名已被占用');
   const passwordHash = await hashPassword(body.password);
   // Checked again after the hash: another registration may have taken the name meanwhile.
-  if (ctx.state.users.some((u) => u.username === body.username)) throw new HttpError(409, '用户名已被占用');
+  if (ctx.state.users.some((u) => u.username === body.username))
+    throw new HttpError(409, '用户名已被占用');
   invite.used += 1;
   const user = {
     id: takeId(ctx.state, 'users'),

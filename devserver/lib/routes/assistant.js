@@ -7,12 +7,17 @@ import { rankProjects } from '../assistant/ranking.js';
 const MAX_QUESTION_CHARS = 2000;
 
 function describeWork(project) {
-  const facts = [project.award_level, project.track, project.year].filter((v) => v !== null && v !== '');
+  const facts = [project.award_level, project.track, project.year].filter(
+    (v) => v !== null && v !== '',
+  );
   return `《${project.title}》${facts.length ? `（${facts.join(' · ')}）` : ''}`;
 }
 
 function reasonFor(hit) {
-  const phrases = hit.phrases.slice(0, 4).map((p) => `「${p}」`).join('');
+  const phrases = hit.phrases
+    .slice(0, 4)
+    .map((p) => `「${p}」`)
+    .join('');
   return `${hit.fields.join('、')}中提到${phrases}`;
 }
 

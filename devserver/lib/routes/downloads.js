@@ -19,7 +19,8 @@ function downloadGranuleFile(ctx) {
   if (!granule) throw new HttpError(404, '知识颗粒不存在');
   const project = visibleProject(ctx.state, user, granule.project_id);
   if (!granule.file) throw new HttpError(404, '该知识颗粒没有附件');
-  if (!isUnlocked(ctx.state, user, project)) throw new HttpError(403, '请先申请解锁该作品，审批通过后才能下载');
+  if (!isUnlocked(ctx.state, user, project))
+    throw new HttpError(403, '请先申请解锁该作品，审批通过后才能下载');
 
   const now = new Date();
   ctx.state.downloadLogs.push({

@@ -43,7 +43,8 @@ function readRule(ctx, form, problems) {
 
 function checkProofs(files) {
   if (files.length === 0) throw new HttpError(400, '请至少上传 1 张证明材料图片');
-  if (files.length > PROOF_MAX_COUNT) throw new HttpError(400, `证明材料至多 ${PROOF_MAX_COUNT} 张`);
+  if (files.length > PROOF_MAX_COUNT)
+    throw new HttpError(400, `证明材料至多 ${PROOF_MAX_COUNT} 张`);
   for (const file of files) {
     const name = bareFileName(file.filename);
     if (!PROOF_EXTENSIONS.includes(extensionOf(name))) {
@@ -119,7 +120,7 @@ async function reviewClaim(ctx) {
   // An approval without a number grants the rule's base points.
   const basePoints = ctx.state.rules.find((r) => r.id === claim.rule_id)?.points ?? null;
   claim.status = body.status === 'approve' ? 'approved' : 'rejected';
-  claim.points_awarded = body.status === 'approve' ? body.points_awarded ?? basePoints : null;
+  claim.points_awarded = body.status === 'approve' ? (body.points_awarded ?? basePoints) : null;
   claim.review_comment = comment;
   claim.reviewer_id = reviewer.id;
   claim.reviewed_at = nowIso();

@@ -52,7 +52,14 @@ async function updateRule(ctx) {
   const body = await ctx.json();
   if (body && typeof body === 'object' && Object.keys(body).length === 1 && 'is_active' in body) {
     if (body.is_active !== true) {
-      throw invalid([issue('literal_error', ['body', 'is_active'], '只能设为 true，停用请使用删除', body.is_active)]);
+      throw invalid([
+        issue(
+          'literal_error',
+          ['body', 'is_active'],
+          '只能设为 true，停用请使用删除',
+          body.is_active,
+        ),
+      ]);
     }
     rule.is_active = true;
     return json(ruleRecord(rule));

@@ -36,7 +36,8 @@ async function sendMessage(ctx) {
     body: { type: 'string', required: true, trim: true, nonEmpty: true },
   });
   const recipientId = body.recipient_id ?? null;
-  if (recipientId !== null && !userById(ctx.state, recipientId)) throw new HttpError(404, '收件人不存在');
+  if (recipientId !== null && !userById(ctx.state, recipientId))
+    throw new HttpError(404, '收件人不存在');
   const message = {
     id: takeId(ctx.state, 'messages'),
     sender_id: sender.id,

@@ -21,7 +21,14 @@ function readYear(form, problems) {
 }
 
 function tagIdsFor(state, raw) {
-  const names = [...new Set((raw ?? '').split(',').map((t) => t.trim()).filter(Boolean))];
+  const names = [
+    ...new Set(
+      (raw ?? '')
+        .split(',')
+        .map((t) => t.trim())
+        .filter(Boolean),
+    ),
+  ];
   return names.map((name) => {
     let tag = state.tags.find((t) => t.name === name);
     if (!tag) {

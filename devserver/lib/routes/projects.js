@@ -5,7 +5,12 @@ import { invalid, issue, pathId, queryInt } from '../http/validation.js';
 import { pageOf } from '../http/paging.js';
 import { byNewest, isUnlocked, unlockStatus, visibleProject } from '../store/queries.js';
 import { granuleRecord, projectRecord } from '../store/records.js';
-import { FACETS, relatedProjects, searchProjects, splitFacetValues } from '../store/project-search.js';
+import {
+  FACETS,
+  relatedProjects,
+  searchProjects,
+  splitFacetValues,
+} from '../store/project-search.js';
 import { notify } from '../store/notices.js';
 import { GRANULE_KINDS } from '../store/kinds.js';
 import { createProjectFromForm } from './project-upload.js';
@@ -18,7 +23,8 @@ function readFacets(query) {
   const facets = {};
   for (const facet of FACETS) facets[facet] = splitFacetValues(query.get(facet));
   const badYear = facets.year.find((y) => !/^\d{1,4}$/.test(y));
-  if (badYear !== undefined) throw invalid([issue('int_parsing', ['query', 'year'], '年份应为整数', badYear)]);
+  if (badYear !== undefined)
+    throw invalid([issue('int_parsing', ['query', 'year'], '年份应为整数', badYear)]);
   facets.year = facets.year.map((y) => String(Number(y)));
   return facets;
 }
@@ -27,7 +33,8 @@ function listProjects(ctx) {
   const user = currentUser(ctx);
   const status = ctx.query.get('status') ?? 'approved';
   checkReviewStatus(status);
-  if (status !== 'approved' && !user.is_admin) throw new HttpError(403, '仅管理员可查看待审核或已打回的作品');
+  if (status !== 'approved' && !user.is_admin)
+    throw new HttpError(403, '仅管理员可查看待审核或已打回的作品');
   const page = queryInt(ctx.query, 'page', { fallback: 1, min: 1 });
   const pageSize = queryInt(ctx.query, 'page_size', {
     fallback: DEFAULT_PAGE_SIZE,

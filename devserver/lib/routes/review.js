@@ -5,7 +5,9 @@ const REVIEW_STATUSES = ['pending', 'approved', 'rejected'];
 
 export function checkReviewStatus(status) {
   if (!REVIEW_STATUSES.includes(status)) {
-    throw invalid([issue('enum', ['query', 'status'], '应为 pending、approved 或 rejected', status)]);
+    throw invalid([
+      issue('enum', ['query', 'status'], '应为 pending、approved 或 rejected', status),
+    ]);
   }
 }
 

@@ -15,7 +15,8 @@ async function requestUnlock(ctx) {
     reason: { type: 'string', required: true, trim: true, nonEmpty: true },
   });
   if (project.status !== 'approved') throw new HttpError(400, '作品尚未上架，不能申请解锁');
-  if (isUnlocked(ctx.state, user, project)) throw new HttpError(409, '你已解锁该作品，无需再次申请');
+  if (isUnlocked(ctx.state, user, project))
+    throw new HttpError(409, '你已解锁该作品，无需再次申请');
   const pending = ctx.state.unlockRequests.some(
     (r) => r.project_id === project.id && r.user_id === user.id && r.status === 'pending',
   );

@@ -50,7 +50,9 @@ export function relatedProjects(state, project, limit = 4) {
     .filter((entry) => entry.score > 0)
     .sort(
       (a, b) =>
-        b.score - a.score || (b.project.year ?? 0) - (a.project.year ?? 0) || a.project.id - b.project.id,
+        b.score - a.score ||
+        (b.project.year ?? 0) - (a.project.year ?? 0) ||
+        a.project.id - b.project.id,
     )
     .slice(0, limit)
     .map((entry) => entry.project);

@@ -35,7 +35,9 @@ export function projectRecord(state, project) {
 function lockedPreview(text) {
   if (!text) return text;
   const chars = Array.from(text);
-  return chars.length <= LOCKED_PREVIEW_CHARS ? text : `${chars.slice(0, LOCKED_PREVIEW_CHARS).join('')}……`;
+  return chars.length <= LOCKED_PREVIEW_CHARS
+    ? text
+    : `${chars.slice(0, LOCKED_PREVIEW_CHARS).join('')}……`;
 }
 
 export function granuleRecord(granule, unlocked) {

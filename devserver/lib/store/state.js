@@ -58,7 +58,8 @@ export function buildState({ fixture, passwordHashes }) {
 
   const granules = fixture.projects.flatMap((p) =>
     (p.granules ?? []).map((g) => {
-      if (!GRANULE_KINDS.includes(g.kind)) throw new Error(`fixture granule ${g.id} has kind ${g.kind}`);
+      if (!GRANULE_KINDS.includes(g.kind))
+        throw new Error(`fixture granule ${g.id} has kind ${g.kind}`);
       return {
         id: g.id,
         project_id: p.id,
@@ -153,7 +154,15 @@ export function buildState({ fixture, passwordHashes }) {
     claims,
     messages,
   };
-  const collections = ['users', 'tags', 'projects', 'granules', 'unlockRequests', 'downloadLogs', 'rules'];
+  const collections = [
+    'users',
+    'tags',
+    'projects',
+    'granules',
+    'unlockRequests',
+    'downloadLogs',
+    'rules',
+  ];
   state.nextIds = Object.fromEntries(
     [...collections, 'claims', 'messages'].map((name) => [name, nextIdAfter(state[name])]),
   );

@@ -20,7 +20,10 @@ function checkFaultRequest(request) {
   if (status !== undefined && !(Number.isInteger(status) && status >= 100 && status <= 599)) {
     problems.push(issue('int_type', ['body', 'status'], 'status 应为 HTTP 状态码', request.status));
   }
-  if (request?.delayMs !== undefined && !(Number.isInteger(request.delayMs) && request.delayMs >= 0)) {
+  if (
+    request?.delayMs !== undefined &&
+    !(Number.isInteger(request.delayMs) && request.delayMs >= 0)
+  ) {
     problems.push(issue('int_type', ['body', 'delayMs'], 'delayMs 应为非负整数', request.delayMs));
   }
   if (problems.length) throw invalid(problems);
@@ -50,7 +53,8 @@ export function createFaults() {
     // Preflights are left alone unless a fault names OPTIONS itself.
     take(method, pathname) {
       const fault = faults.find(
-        (f) => matchesPath(f.path, pathname) && (f.method ? f.method === method : method !== 'OPTIONS'),
+        (f) =>
+          matchesPath(f.path, pathname) && (f.method ? f.method === method : method !== 'OPTIONS'),
       );
       if (!fault) return null;
       fault.remaining -= 1;
@@ -74,7 +78,10 @@ function faultBody(fault) {
     return { body: Buffer.from(JSON.stringify({ detail: '注入的故障' })), type: JSON_TYPE };
   }
   if (typeof fault.body === 'string') {
-    return { body: Buffer.from(fault.body, 'utf8'), type: fault.contentType ?? 'text/plain; charset=utf-8' };
+    return {
+      body: Buffer.from(fault.body, 'utf8'),
+      type: fault.contentType ?? 'text/plain; charset=utf-8',
+    };
   }
   return { body: Buffer.from(JSON.stringify(fault.body)), type: fault.contentType ?? JSON_TYPE };
 }

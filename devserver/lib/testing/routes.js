@@ -23,7 +23,9 @@ function reset(ctx) {
 
 // A token for any user without the cost of a password check.
 async function token(ctx) {
-  const { username } = checkBody(await ctx.json(), { username: { type: 'string', required: true } });
+  const { username } = checkBody(await ctx.json(), {
+    username: { type: 'string', required: true },
+  });
   const user = ctx.state.users.find((u) => u.username === username);
   if (!user) throw new HttpError(404, '用户不存在');
   return json({ token: ctx.sessions.issue(user.id), user: userRecord(user) });
