@@ -51,9 +51,10 @@ async function sendMessage(ctx) {
   return json(messageRecord(ctx.state, message, null), 201);
 }
 
+// The sender is never offered as a recipient of their own notice.
 function listRecipients(ctx) {
-  requireAdmin(ctx);
-  return json(ctx.state.users.map(userRecord));
+  const sender = requireAdmin(ctx);
+  return json(ctx.state.users.filter((u) => u.id !== sender.id).map(userRecord));
 }
 
 function listSent(ctx) {
