@@ -96,16 +96,22 @@ test('claim review: approval without points grants the base points; rejection ne
 
 test('the review list filters by status and pages by 20', async () => {
   const all = await (await server.call('/api/zongce/submissions?page=1', { as: 'zhoumin' })).json();
-  assert.equal(all.total, 6);
+  assert.equal(all.total, 22);
+  assert.equal(all.items.length, 20);
   const approvedPath = '/api/zongce/submissions?status=approved&page=1';
   const approved = await (await server.call(approvedPath, { as: 'zhoumin' })).json();
   assert.ok(approved.items.every((c) => c.status === 'approved'));
   assert.equal(approved.total, approved.items.length);
-  const empty = await (
+  const second = await (
     await server.call('/api/zongce/submissions?page=2', { as: 'zhoumin' })
   ).json();
-  assert.deepEqual(empty.items, []);
-  assert.equal(empty.total, 6);
+  assert.deepEqual([second.items.length, second.total], [2, 22]);
+  const seen = new Set([...all.items, ...second.items].map((c) => c.id));
+  assert.equal(seen.size, 22);
+  const beyond = await (
+    await server.call('/api/zongce/submissions?page=3', { as: 'zhoumin' })
+  ).json();
+  assert.deepEqual(beyond.items, []);
   for (const key of [
     'user_id',
     'requester_username',
@@ -116,4 +122,60 @@ test('the review list filters by status and pages by 20', async () => {
   ]) {
     assert.ok(key in all.items[0], key);
   }
+});
+
+test('only counsellors and administrators list and review all claims', async () => {
+  for (const [as, status] of [
+    ['chenhao', 403],
+    ['zhoumin', 200],
+    ['admin', 200],
+  ]) {
+    const listed = await server.call('/api/zongce/submissions?status=pending&page=1', { as });
+    assert.equal(listed.status, status, as);
+  }
+  const pending = await (
+    await server.call('/api/zongce/submissions?status=pending&page=1', { as: 'admin' })
+  ).json();
+  const target = pending.items[0].id;
+  const byMember = await review(target, 'liuyang', { status: 'approve', points_awarded: 1 });
+  assert.equal(byMember.status, 403);
+  assert.equal((await claim(target)).status, 'pending');
+  assert.equal((await server.call('/api/zongce/submissions?page=1')).status, 401);
+});
+
+test('the demo catalogue has active and inactive rules in each of the three categories', async () => {
+  const rules = await (await server.call('/api/zongce/rules', { as: 'chenhao' })).json();
+  for (const category of ['学业学术', '文体活动', '社会工作']) {
+    const inCategory = rules.filter((r) => r.category === category);
+    assert.ok(
+      inCategory.some((r) => r.is_active),
+      `${category} has an active rule`,
+    );
+    assert.ok(
+      inCategory.some((r) => !r.is_active),
+      `${category} has an inactive rule`,
+    );
+  }
+});
+
+test('proof images are real PNG and JPEG files, served to the claimant and reviewers only', async () => {
+  const mine = await (await server.call('/api/zongce/submissions/mine', { as: 'chenhao' })).json();
+  const files = mine.items.flatMap((c) => c.files.map((f) => ({ claim: c.id, ...f })));
+  const signatures = { png: '89504e47', jpg: 'ffd8ff' };
+  const kinds = new Set();
+  for (const file of files) {
+    const path = `/api/zongce/submissions/${file.claim}/files/${file.id}`;
+    const res = await server.call(path, { as: 'chenhao' });
+    assert.equal(res.status, 200, file.file_name);
+    const kind = file.file_name.endsWith('.jpg') ? 'jpg' : 'png';
+    kinds.add(kind);
+    const head = Buffer.from(await res.arrayBuffer())
+      .subarray(0, 4)
+      .toString('hex');
+    assert.ok(head.startsWith(signatures[kind]), file.file_name);
+    assert.equal(res.headers.get('content-type'), kind === 'jpg' ? 'image/jpeg' : 'image/png');
+    assert.equal((await server.call(path, { as: 'zhoumin' })).status, 200);
+    assert.equal((await server.call(path, { as: 'liuyang' })).status, 404);
+  }
+  assert.deepEqual([...kinds].sort(), ['jpg', 'png']);
 });
