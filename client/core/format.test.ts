@@ -1,5 +1,5 @@
 /// <reference types="node" />
-import { formatDateTime, formatSize, trimText } from './format';
+import { formatDateTime, formatPoints, formatSize, trimText } from './format';
 
 describe('formatDateTime', () => {
   const originalZone = process.env.TZ;
@@ -65,5 +65,19 @@ describe('trimText', () => {
     ['inner\u3000space', 'inner\u3000space'],
   ])('trims %j to %j', (text, trimmed) => {
     expect(trimText(text)).toBe(trimmed);
+  });
+});
+
+describe('formatPoints', () => {
+  it.each([
+    [null, '—'],
+    [undefined, '—'],
+    [12, '12'],
+    [0, '0'],
+    [12.5, '12.5'],
+    [0.5, '0.5'],
+    [12.25, '12.3'],
+  ])('shows %s as %s', (points, shown) => {
+    expect(formatPoints(points)).toBe(shown);
   });
 });

@@ -63,3 +63,9 @@ export function formatSize(bytes: number | null | undefined): string {
   if (bytes < 1048576) return `${oneDecimal(bytes, 1024)} KB`;
   return `${oneDecimal(bytes, 1048576)} MB`;
 }
+
+/** Points as "—" when there are none, a whole number without decimals, else with one decimal. */
+export function formatPoints(points: number | null | undefined): string {
+  if (points === null || points === undefined || !Number.isFinite(points)) return '—';
+  return Number.isInteger(points) ? String(points) : points.toFixed(1);
+}

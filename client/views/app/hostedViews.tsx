@@ -1,5 +1,6 @@
 import type { ComponentProps, FunctionComponent } from 'preact';
 import type { ClubSettings, User } from '../../core/records';
+import { AiAssistantView } from '../assistant/AiAssistantView';
 import { ProjectDetailView } from '../detail/ProjectDetailView';
 import { LibraryView } from '../library/LibraryView';
 import { UploadWizard } from '../upload/UploadWizard';
@@ -17,9 +18,8 @@ export type ProjectDetailViewProps = ComponentProps<typeof ProjectDetailView>;
 export { UploadWizard };
 export type UploadWizardProps = ComponentProps<typeof UploadWizard>;
 
-export interface AiAssistantViewProps {
-  onOpenProject: (id: number) => void;
-}
+export { AiAssistantView };
+export type AiAssistantViewProps = ComponentProps<typeof AiAssistantView>;
 
 export interface EvaluationViewProps {
   me: User;
@@ -32,6 +32,5 @@ export interface ProfileViewProps {
   onOpenProject: (id: number) => void;
 }
 
-export const AiAssistantView: FunctionComponent<AiAssistantViewProps> = NotYetAvailable;
 export const EvaluationView: FunctionComponent<EvaluationViewProps> = NotYetAvailable;
 export const ProfileView: FunctionComponent<ProfileViewProps> = NotYetAvailable;

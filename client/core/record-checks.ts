@@ -1,0 +1,86 @@
+// Shape checks for the records of the assistant and the evaluation at the point they enter the
+// client: a record of the wrong shape fails its call like an unreadable answer, so a view shows
+// its failure text instead of breaking while drawing. Only the fields the views read are checked.
+
+import type {
+  AssistantReference,
+  AssistantReply,
+  ClaimFile,
+  EvaluationRule,
+  EvaluationSubmission,
+  PagedList,
+} from './records';
+
+type Guard<T> = (value: unknown) => value is T;
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+const isText = (value: unknown): value is string => typeof value === 'string';
+const isId = (value: unknown): value is number => Number.isSafeInteger(value);
+const isNumber = (value: unknown): value is number =>
+  typeof value === 'number' && Number.isFinite(value);
+/** Null and an absent member alike mean no value. */
+const optional =
+  <T>(guard: Guard<T>) =>
+  (value: unknown): value is T | null | undefined =>
+    value === null || value === undefined || guard(value);
+const listOf =
+  <T>(guard: Guard<T>) =>
+  (value: unknown): value is T[] =>
+    Array.isArray(value) && value.every(guard);
+
+function hasFields(value: unknown, fields: Record<string, (member: unknown) => boolean>): boolean {
+  return isObject(value) && Object.entries(fields).every(([name, guard]) => guard(value[name]));
+}
+
+const isReference = (value: unknown): value is AssistantReference =>
+  hasFields(value, { id: isId, title: isText, award_level: optional(isText), reason: isText });
+
+export const isAssistantReply = (value: unknown): value is AssistantReply =>
+  hasFields(value, { reply: isText, references: optional(listOf(isReference)) });
+
+export const isEvaluationRule = (value: unknown): value is EvaluationRule =>
+  hasFields(value, {
+    id: isId,
+    category: isText,
+    name: isText,
+    detail: optional(isText),
+    note: optional(isText),
+    points: isNumber,
+    is_active: (flag) => typeof flag === 'boolean',
+  });
+
+const isClaimFile = (value: unknown): value is ClaimFile =>
+  hasFields(value, { id: isId, file_name: optional(isText) });
+
+export const isEvaluationSubmission = (value: unknown): value is EvaluationSubmission =>
+  hasFields(value, {
+    id: isId,
+    user_id: isId,
+    requester_username: optional(isText),
+    requester_student_id: optional(isText),
+    category: isText,
+    item_name: isText,
+    status: isText,
+    points_claimed: optional(isNumber),
+    points_awarded: optional(isNumber),
+    description: optional(isText),
+    review_comment: optional(isText),
+    created_at: isText,
+    reviewed_at: optional(isText),
+    files: listOf(isClaimFile),
+  });
+
+export const isRuleList = listOf(isEvaluationRule);
+
+export const isSubmissionPage = (value: unknown): value is PagedList<EvaluationSubmission> =>
+  hasFields(value, {
+    items: listOf(isEvaluationSubmission),
+    total: (total) => isId(total) && (total as number) >= 0,
+  });
+
+/** The answer when it has the shape, else a failure that views report with their fallback text. */
+export function checked<T>(guard: Guard<T>, answer: unknown): T {
+  if (!guard(answer)) throw new TypeError('The server answered with a record of another shape');
+  return answer;
+}
