@@ -3,6 +3,7 @@ import {
   DEFAULT_SERVER_BASE,
   initSessionStore,
   loadToken,
+  saveSession,
   type SessionStore,
 } from './session';
 import type { TokenVault } from './shell-bridge';
@@ -256,21 +257,38 @@ describe('failing storages', () => {
 });
 
 describe('initSessionStore', () => {
-  it('reads the vault once before the store is used', async () => {
+  const withUser = () => new MemoryStorage({ 'glm.user': userText });
+
+  it('reads the vault before the store is used when a user record is stored', async () => {
     const vault = new FakeVault('kept-token');
     await initSessionStore({
-      persistent: new MemoryStorage(),
+      persistent: withUser(),
       perRun: new MemoryStorage(),
       tokenVault: vault,
     });
     expect(loadToken()).toBe('kept-token');
   });
 
+  it('without a user record starts at once, never reads the vault, and still keeps a new sign-in there', async () => {
+    const vault = new FakeVault('stale');
+    const read = vi.spyOn(vault, 'read');
+    await initSessionStore({
+      persistent: new MemoryStorage(),
+      perRun: new MemoryStorage(),
+      tokenVault: vault,
+    });
+    expect(read).not.toHaveBeenCalled();
+    expect(loadToken()).toBeNull();
+    saveSession('fresh', user, true);
+    await flushVault();
+    expect(vault.token).toBe('fresh');
+  });
+
   it('starts signed out when the vault cannot be read', async () => {
     const vault = new FakeVault('kept-token');
     vault.failing = true;
     await initSessionStore({
-      persistent: new MemoryStorage(),
+      persistent: withUser(),
       perRun: new MemoryStorage(),
       tokenVault: vault,
     });

@@ -155,22 +155,24 @@ const browserStorages = {
 let store = createSessionStore({ ...browserStorages, tokenVault: null, vaultToken: null });
 
 /**
- * Reads the shell's token vault into memory; awaited once before the interface mounts.
- * Tests pass their own storages and vault.
+ * Reads the shell's token vault into memory; awaited once before the interface mounts. Without a
+ * stored user record the start shows the login card whatever the vault holds, so the vault is not
+ * read and the interface mounts at once. Tests pass their own storages and vault.
  */
 export async function initSessionStore(
   overrides: Partial<Pick<SessionStoreDeps, 'persistent' | 'perRun' | 'tokenVault'>> = {},
 ): Promise<void> {
   const tokenVault = overrides.tokenVault === undefined ? shellTokenVault() : overrides.tokenVault;
+  const storages = { ...browserStorages, ...overrides };
+  store = createSessionStore({ ...storages, tokenVault, vaultToken: null });
+  if (!tokenVault || store.loadUser() === null) return;
   let vaultToken: string | null = null;
-  if (tokenVault) {
-    try {
-      vaultToken = await tokenVault.read();
-    } catch {
-      vaultToken = null;
-    }
+  try {
+    vaultToken = await tokenVault.read();
+  } catch {
+    vaultToken = null;
   }
-  store = createSessionStore({ ...browserStorages, ...overrides, tokenVault, vaultToken });
+  store = createSessionStore({ ...storages, tokenVault, vaultToken });
 }
 
 /** The stored server address (even when empty), else `DEFAULT_SERVER_BASE`. */

@@ -25,11 +25,13 @@ describe('start', () => {
       stored: 'a user without a token',
       seed: () => localStorage.setItem('glm.user', JSON.stringify(aUser())),
     },
-  ])('$stored shows the login card at once and never asks for the user', async ({ seed }) => {
+    { stored: 'nothing', seed: () => {} },
+  ])('$stored shows the login card in the first frame and never asks for the user', ({ seed }) => {
     seed();
     server.on('GET /api/settings', () => new Promise(() => {}));
     render(<AppRoot />);
-    expect(await loginCard()).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: '登 录' })).toBeInTheDocument();
+    expect(screen.queryByRole('status', { name: '加载中' })).toBeNull();
     expect(server.requestsTo('GET /api/me')).toHaveLength(0);
   });
 

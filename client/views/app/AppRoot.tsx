@@ -12,7 +12,8 @@ import { OfflineBar } from './OfflineBar';
 /** The top of the interface: restores a stored session, then shows the login card or the home. */
 export function AppRoot() {
   const [user, setUser] = useState<User | null>(null);
-  const [starting, setStarting] = useState(true);
+  // Without a stored sign-in the very first frame is the login card, never a spinner.
+  const [starting, setStarting] = useState(() => loadToken() !== null && loadUser() !== null);
   const [settings, setSettings] = useState<ClubSettings | null>(null);
 
   useEffect(() => {
