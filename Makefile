@@ -21,4 +21,4 @@ devserver: deps
 	node devserver/main.js --port $(PORT)
 
 bench: build
-	bench/startup.sh
+	bench/bench.sh

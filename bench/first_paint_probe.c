@@ -1,7 +1,9 @@
-/* Starts a program and reports, in milliseconds from exec, when the pixel at a given screen
- * point first shows a given colour (the page ground of the loaded document), then the summed
- * peak resident memory (VmHWM) of the program and all its descendants a moment later.
- * Usage: first_paint_probe X Y RRGGBB TOLERANCE -- program [args...] */
+/* Starts a program and reports, in milliseconds from exec, when every given screen point first
+ * shows its colour at the same moment (for example a pixel inside the login card and one of the
+ * page ground beside it), then, a moment later, the summed peak resident memory (VmHWM) and the
+ * summed proportional set size (Pss) of the program and all its descendants, in KiB.
+ * Usage: first_paint_probe TOLERANCE X Y RRGGBB [X Y RRGGBB ...] -- program [args...]
+ * Prints: milliseconds peak_kib pss_kib */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,69 +16,100 @@
 #include <time.h>
 #include <unistd.h>
 
+enum { MAX_POINTS = 8, MAX_MEMBERS = 512 };
+
+struct point {
+  int x, y;
+  unsigned long colour;
+};
+
 static double now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static int parent_of(int pid) {
-  char path[64], line[256];
-  snprintf(path, sizeof path, "/proc/%d/status", pid);
+/* The first number after `key` in the file, or `fallback`. */
+static long field_of(const char* path, const char* key, long fallback) {
+  char line[256];
   FILE* f = fopen(path, "r");
-  if (!f) return -1;
-  int ppid = -1;
+  if (!f) return fallback;
+  long value = fallback;
+  size_t length = strlen(key);
   while (fgets(line, sizeof line, f))
-    if (sscanf(line, "PPid: %d", &ppid) == 1) break;
+    if (strncmp(line, key, length) == 0) {
+      value = atol(line + length);
+      break;
+    }
   fclose(f);
-  return ppid;
+  return value;
 }
 
-static long peak_kib(int pid) {
-  char path[64], line[256];
-  snprintf(path, sizeof path, "/proc/%d/status", pid);
-  FILE* f = fopen(path, "r");
-  if (!f) return 0;
-  long kib = 0;
-  while (fgets(line, sizeof line, f))
-    if (sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-  fclose(f);
-  return kib;
+static long proc_field(int pid, const char* file, const char* key) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/%s", pid, file);
+  return field_of(path, key, 0);
 }
 
 static int descends_from(int pid, int root) {
   for (int depth = 0; pid > 1 && depth < 16; ++depth) {
     if (pid == root) return 1;
-    pid = parent_of(pid);
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/status", pid);
+    pid = (int)field_of(path, "PPid:", -1);
   }
   return 0;
 }
 
-/* Sums VmHWM over the tree and sends SIGTERM to every member. */
-static long tree_peak_and_stop(int root) {
-  long total = 0;
-  int members[256], count = 0;
+/* Sums VmHWM and Pss over the tree, then sends SIGTERM to every member. */
+static void tree_memory_and_stop(int root, long* peak, long* pss) {
+  int members[MAX_MEMBERS], count = 0;
   DIR* proc = opendir("/proc");
   struct dirent* entry;
-  while ((entry = readdir(proc)) && count < 256) {
+  *peak = *pss = 0;
+  while ((entry = readdir(proc)) && count < MAX_MEMBERS) {
     int pid = atoi(entry->d_name);
     if (pid > 0 && descends_from(pid, root)) {
-      total += peak_kib(pid);
+      *peak += proc_field(pid, "status", "VmHWM:");
+      *pss += proc_field(pid, "smaps_rollup", "Pss:");
       members[count++] = pid;
     }
   }
   closedir(proc);
   for (int i = 0; i < count; ++i) kill(members[i], SIGTERM);
-  return total;
+}
+
+static int shows(Display* display, Window root, const struct point* p, int tolerance) {
+  XImage* image = XGetImage(display, root, p->x, p->y, 1, 1, AllPlanes, ZPixmap);
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int have = (int)((pixel >> shift) & 0xff), want = (int)((p->colour >> shift) & 0xff);
+    if (abs(have - want) > tolerance) return 0;
+  }
+  return 1;
 }
 
 int main(int argc, char** argv) {
-  if (argc < 7 || strcmp(argv[5], "--") != 0) {
-    fprintf(stderr, "usage: %s X Y RRGGBB TOLERANCE -- program [args...]\n", argv[0]);
+  int separator = 0;
+  for (int i = 1; i < argc; ++i)
+    if (strcmp(argv[i], "--") == 0) {
+      separator = i;
+      break;
+    }
+  int count = (separator - 2) / 3;
+  if (separator < 5 || (separator - 2) % 3 != 0 || count > MAX_POINTS || separator + 1 >= argc) {
+    fprintf(stderr, "usage: %s TOLERANCE X Y RRGGBB [X Y RRGGBB ...] -- program [args...]\n",
+            argv[0]);
     return 2;
   }
-  int x = atoi(argv[1]), y = atoi(argv[2]), tolerance = atoi(argv[4]);
-  unsigned long want = strtoul(argv[3], NULL, 16);
+  int tolerance = atoi(argv[1]);
+  struct point points[MAX_POINTS];
+  for (int i = 0; i < count; ++i) {
+    points[i].x = atoi(argv[2 + 3 * i]);
+    points[i].y = atoi(argv[3 + 3 * i]);
+    points[i].colour = strtoul(argv[4 + 3 * i], NULL, 16);
+  }
   Display* display = XOpenDisplay(NULL);
   if (!display) {
     fprintf(stderr, "no X display\n");
@@ -87,31 +120,28 @@ int main(int argc, char** argv) {
   double start = now_ms();
   pid_t child = fork();
   if (child == 0) {
-    execvp(argv[6], argv + 6);
+    execvp(argv[separator + 1], argv + separator + 1);
     _exit(127);
   }
   double painted = -1;
   while (now_ms() - start < 30000) {
-    XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
-    unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    int dr = abs((int)((pixel >> 16) & 0xff) - (int)((want >> 16) & 0xff));
-    int dg = abs((int)((pixel >> 8) & 0xff) - (int)((want >> 8) & 0xff));
-    int db = abs((int)(pixel & 0xff) - (int)(want & 0xff));
-    if (dr <= tolerance && dg <= tolerance && db <= tolerance) {
+    int all = 1;
+    for (int i = 0; i < count && all; ++i) all = shows(display, root, &points[i], tolerance);
+    if (all) {
       painted = now_ms() - start;
       break;
     }
     usleep(2000);
   }
-  usleep(1500000); /* let the web process settle before reading the peaks */
-  long peak = tree_peak_and_stop(child);
+  usleep(1500000); /* let the processes settle before reading the memory */
+  long peak, pss;
+  tree_memory_and_stop(child, &peak, &pss);
   waitpid(child, NULL, 0);
   XCloseDisplay(display);
   if (painted < 0) {
-    fprintf(stderr, "the colour never appeared\n");
+    fprintf(stderr, "the colours never appeared together\n");
     return 1;
   }
-  printf("%.1f %ld\n", painted, peak);
+  printf("%.1f %ld %ld\n", painted, peak, pss);
   return 0;
 }
