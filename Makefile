@@ -1,5 +1,6 @@
 # The two set-up commands of the README: `make run` and `make check`.
 BUILD_DIR ?= build
+export BUILD_DIR
 PORT ?= 8000
 
 .PHONY: deps build run check devserver bench

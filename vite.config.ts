@@ -1,8 +1,16 @@
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 
 // Build-time settings come from the environment (CMake passes its cache values through).
 const DEFAULT_SERVER_BASE = process.env.GEARLOOM_DEFAULT_SERVER_BASE ?? 'http://127.0.0.1:8000';
 const FEEDBACK_ADDRESS = process.env.GEARLOOM_FEEDBACK_ADDRESS ?? 'feedback@gearloom.club';
+// The build goes into a build folder, never the source tree: each CMake build folder names its own
+// (GEARLOOM_DIST_DIR), so two builds with different settings cannot pack each other's interface.
+const DIST_DIR = path.resolve(
+  fileURLToPath(new URL('.', import.meta.url)),
+  process.env.GEARLOOM_DIST_DIR ?? 'build/dist',
+);
 
 export default defineConfig({
   root: 'client',
@@ -13,7 +21,7 @@ export default defineConfig({
     __FEEDBACK_ADDRESS__: JSON.stringify(FEEDBACK_ADDRESS),
   },
   build: {
-    outDir: '../dist',
+    outDir: DIST_DIR,
     emptyOutDir: true,
     modulePreload: false,
     rollupOptions: {

@@ -3,6 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The build folder under test (the Makefile's BUILD_DIR): its executable and its interface build.
+build_dir=${BUILD_DIR:-build}
+GEARLOOM_BINARY=$(realpath -m "$build_dir/gearloom")
+export GEARLOOM_DIST_DIR="$build_dir/dist" GEARLOOM_BINARY
+
 run_in_session() { xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$@"; }
 
 echo "== formatting (clang-format, Prettier)"
@@ -10,7 +15,7 @@ git ls-files 'shell/*.cpp' 'shell/*.h' 'bench/*.c' | xargs clang-format --dry-ru
 npx prettier --check --log-level warn .
 
 echo "== shell (CTest)"
-run_in_session ctest --test-dir build --output-on-failure
+run_in_session ctest --test-dir "$build_dir" --output-on-failure
 
 echo "== interface (type check, Vitest)"
 npx tsc --noEmit -p .

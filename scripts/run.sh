@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-binary=build/gearloom
-screenshot=build/run-screenshot.png
+build_dir=${BUILD_DIR:-build}
+binary=$build_dir/gearloom
+screenshot=$build_dir/run-screenshot.png
 
 [ -x "$binary" ] || { echo "$binary is missing: run 'make build' first" >&2; exit 1; }
 
@@ -31,7 +32,7 @@ trap 'exit 130' INT TERM
 answers() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
 
 # The address the build puts into the client until the user saves another one.
-server_base=$(sed -n 's/^DEFAULT_SERVER_BASE:[A-Z]*=//p' build/CMakeCache.txt 2>/dev/null || true)
+server_base=$(sed -n 's/^DEFAULT_SERVER_BASE:[A-Z]*=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)
 server_base=${server_base:-http://127.0.0.1:8000}
 if [ "$server_base" = "http://127.0.0.1:8000" ]; then
   if answers 127.0.0.1 8000; then

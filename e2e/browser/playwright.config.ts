@@ -1,8 +1,18 @@
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from '@playwright/test';
 
-// The built interface (dist/) served by Vite's preview server, against the club-server double
-// started in test mode by the global set-up, in Debian's Chromium.
+// The built interface served by Vite's preview server, against the club-server double started in
+// test mode by the global set-up, in Debian's Chromium. GEARLOOM_DIST_DIR names the build to serve
+// (relative to the repository); the default is the one `make build` makes.
+const REPOSITORY = fileURLToPath(new URL('../..', import.meta.url));
+const DIST_DIR = path.resolve(REPOSITORY, process.env.GEARLOOM_DIST_DIR ?? 'build/dist');
 const PREVIEW_PORT = Number(process.env.GEARLOOM_PREVIEW_PORT ?? 4173);
+
+if (!existsSync(path.join(DIST_DIR, 'index.html'))) {
+  throw new Error(`No interface build in ${DIST_DIR}: run 'make build' or set GEARLOOM_DIST_DIR.`);
+}
 
 export default defineConfig({
   testDir: '.',
@@ -31,8 +41,8 @@ export default defineConfig({
     },
   },
   webServer: {
-    command: `npx vite preview --port ${PREVIEW_PORT} --strictPort --host 127.0.0.1`,
-    cwd: '../..',
+    command: `npx vite preview --outDir ${JSON.stringify(DIST_DIR)} --port ${PREVIEW_PORT} --strictPort --host 127.0.0.1`,
+    cwd: REPOSITORY,
     url: `http://127.0.0.1:${PREVIEW_PORT}`,
     reuseExistingServer: false,
   },

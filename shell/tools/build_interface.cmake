@@ -1,7 +1,7 @@
-# Builds the interface into dist/: `npm ci` when node_modules is missing or older than the lock
-# file, then `vite build` with the build-time settings in its environment.
+# Builds the interface into DIST_DIR: `npm ci` when node_modules is missing or older than the lock
+# file, then `vite build` with the build-time settings and the output folder in its environment.
 # Usage: cmake -DSOURCE_DIR=<repo> -DDEFAULT_SERVER_BASE=<url> -DFEEDBACK_ADDRESS=<mail>
-#              -DSTAMP=<file> -P build_interface.cmake
+#              -DDIST_DIR=<folder> -DSTAMP=<file> -P build_interface.cmake
 find_program(NPM npm REQUIRED)
 find_program(NPX npx REQUIRED)
 
@@ -14,6 +14,7 @@ endif()
 
 set(ENV{GEARLOOM_DEFAULT_SERVER_BASE} "${DEFAULT_SERVER_BASE}")
 set(ENV{GEARLOOM_FEEDBACK_ADDRESS} "${FEEDBACK_ADDRESS}")
+set(ENV{GEARLOOM_DIST_DIR} "${DIST_DIR}")
 execute_process(COMMAND "${NPX}" vite build --logLevel warn
                 WORKING_DIRECTORY "${SOURCE_DIR}" COMMAND_ERROR_IS_FATAL ANY)
 file(TOUCH "${STAMP}")
