@@ -19,7 +19,7 @@ const binary = path.join(repository, 'build/gearloom');
 const rounds = Number(options.rounds);
 
 const rows = [];
-const interfaceServer = await serveFolder(path.join(repository, 'dist'));
+const interfaceServer = await serveFolder(path.join(repository, 'build/dist'));
 try {
   const startup = await measureStartup({
     binary,
