@@ -5,8 +5,6 @@ import { trimText } from './format';
 import { clearSession, getServerBase, loadToken } from './session';
 import { isDesktopShell, saveFileDialog, writeFile } from './shell-bridge';
 
-export { isDesktopShell };
-
 export class ApiError extends Error {
   override readonly name = 'ApiError';
   /** HTTP status of the answer; 0 when no answer arrived. */
@@ -18,7 +16,7 @@ export class ApiError extends Error {
   }
 }
 
-export type HttpMethod = 'GET' | 'POST' | 'PUT' | 'DELETE';
+type HttpMethod = 'GET' | 'POST' | 'PUT' | 'DELETE';
 
 export interface ApiRequestOptions {
   method?: HttpMethod;
@@ -77,26 +75,49 @@ async function errorMessage(response: Response, fallback: string): Promise<strin
   return fallback;
 }
 
-/** Sends one request; resolves to the decoded JSON answer (undefined for 204) or throws `ApiError`. */
-export async function apiRequest<T = unknown>(
+/** What differs between a JSON request and a file download on their shared road. */
+interface Exchange {
+  /** JSON-typed unless the body is a form; a download sends no Content-Type. */
+  jsonTyped: boolean;
+  /** The start of the message of a failed status, before the server's `detail` replaces it. */
+  failureWord: string;
+}
+
+const JSON_EXCHANGE: Exchange = { jsonTyped: true, failureWord: '请求失败' };
+const DOWNLOAD_EXCHANGE: Exchange = { jsonTyped: false, failureWord: '下载失败' };
+
+/** Sends one request and gives back its 2xx answer; anything else becomes `ApiError`. */
+async function exchange(
   path: string,
-  options: ApiRequestOptions = {},
-): Promise<T> {
-  const { method = 'GET', body, auth = true } = options;
+  { method = 'GET', body, auth = true }: ApiRequestOptions,
+  { jsonTyped, failureWord }: Exchange,
+): Promise<Response> {
   const isForm = body instanceof FormData;
   const headers: Record<string, string> = {};
-  if (!isForm) headers['Content-Type'] = 'application/json';
+  if (jsonTyped && !isForm) headers['Content-Type'] = 'application/json';
   const token = auth ? loadToken() : null;
   if (token) headers.Authorization = `Bearer ${token}`;
   const wireBody = body === undefined ? undefined : isForm ? body : JSON.stringify(body);
 
   const response = await send(path, { method, headers, body: wireBody });
   if (!response.ok) {
-    const message = await errorMessage(response, `请求失败（HTTP ${response.status}）`);
+    const message = await errorMessage(response, `${failureWord}（HTTP ${response.status}）`);
     if (response.status === 401 && auth) signOut();
     throw new ApiError(response.status, message);
   }
-  if (response.status === 204) return undefined as T;
+  return response;
+}
+
+/**
+ * Sends one request; resolves to the decoded JSON answer, undefined for a 204, or throws
+ * `ApiError`. A 2xx that is not JSON fails with an error that is not an `ApiError`.
+ */
+export async function apiRequest<T = unknown>(
+  path: string,
+  options: ApiRequestOptions = {},
+): Promise<T | undefined> {
+  const response = await exchange(path, options, JSON_EXCHANGE);
+  if (response.status === 204) return undefined;
   return (await response.json()) as T;
 }
 
@@ -112,16 +133,7 @@ export const apiDelete = <T = unknown>(path: string) => apiRequest<T>(path, { me
 
 /** Fetches file bytes with the token; any 401 signs out. */
 export async function authorisedDownload(path: string): Promise<DownloadedFile> {
-  const headers: Record<string, string> = {};
-  const token = loadToken();
-  if (token) headers.Authorization = `Bearer ${token}`;
-
-  const response = await send(path, { method: 'GET', headers });
-  if (!response.ok) {
-    const message = await errorMessage(response, `下载失败（HTTP ${response.status}）`);
-    if (response.status === 401) signOut();
-    throw new ApiError(response.status, message);
-  }
+  const response = await exchange(path, {}, DOWNLOAD_EXCHANGE);
   const bytes = new Uint8Array(await response.arrayBuffer());
   return { bytes, filename: parseContentDisposition(response.headers.get('Content-Disposition')) };
 }

@@ -127,7 +127,7 @@ afterEach(() => {
 describe('headers and bodies on the wire', () => {
   it('sends a GET without token as JSON-typed, without Authorization', async () => {
     const settings = await apiGet<{ club_name: string }>('/api/settings');
-    expect(settings.club_name).toBeTruthy();
+    expect(settings?.club_name).toBeTruthy();
     const sent = await lastRequest('/api/settings');
     expect(sent.method).toBe('GET');
     expect(sent.headers['content-type']).toBe('application/json');
@@ -139,7 +139,7 @@ describe('headers and bodies on the wire', () => {
   it('attaches the bearer token and decodes the answer', async () => {
     const { token } = await signIn('chenhao');
     const me = await apiGet<{ username: string }>('/api/me');
-    expect(me.username).toBe('chenhao');
+    expect(me?.username).toBe('chenhao');
     const sent = await lastRequest('/api/me');
     expect(sent.headers.authorization).toBe(`Bearer ${token}`);
   });
@@ -157,7 +157,7 @@ describe('headers and bodies on the wire', () => {
     const reply = await apiPost<{ reply: string }>('/api/ai/chat', {
       message: '全向轮底盘怎么做？',
     });
-    expect(reply.reply).toBeTruthy();
+    expect(reply?.reply).toBeTruthy();
     const post = await lastRequest('/api/ai/chat');
     expect(post.method).toBe('POST');
     expect(post.body.text).toBe('{"message":"全向轮底盘怎么做？"}');
@@ -194,7 +194,7 @@ describe('headers and bodies on the wire', () => {
     const granules = await apiGet<{ items: { id: number; file_name?: string | null }[] }>(
       '/api/projects/1/granules',
     );
-    const granule = granules.items.find((item) => item.file_name === '哨兵底盘结构说明.md')!;
+    const granule = granules!.items.find((item) => item.file_name === '哨兵底盘结构说明.md')!;
     const file = await authorisedDownload(`/api/granules/${granule.id}/file`);
     expect(file.filename).toBe('哨兵底盘结构说明.md');
     expect(new TextDecoder().decode(file.bytes)).toContain('admin');

@@ -4,6 +4,8 @@ import {
   PROJECT_STATUS_LABELS,
   UNLOCK_STATUS_LABELS,
   granuleKindLabel,
+  isReviewStatus,
+  isUnlockState,
   statusBadge,
 } from './records';
 
@@ -39,5 +41,21 @@ describe('statusBadge', () => {
     [CLAIM_STATUS_LABELS, 'toString', 'toString', ''],
   ])('shows %#: %s as %s', (labels, status, text, className) => {
     expect(statusBadge(labels, status)).toEqual({ text, className });
+  });
+});
+
+describe('status guards', () => {
+  it.each([
+    ['pending', true, true],
+    ['approved', true, true],
+    ['rejected', true, true],
+    ['none', false, true],
+    ['Pending', false, false],
+    ['toString', false, false],
+    ['', false, false],
+    [null, false, false],
+    [undefined, false, false],
+  ])('%j: review status %s, unlock state %s', (value, review, unlock) => {
+    expect([isReviewStatus(value), isUnlockState(value)]).toEqual([review, unlock]);
   });
 });

@@ -31,9 +31,23 @@ export interface Tag {
   name: string;
 }
 
-export type ProjectStatus = 'pending' | 'approved' | 'rejected';
+const REVIEW_STATUSES: readonly string[] = ['pending', 'approved', 'rejected'];
+/** Where a work, an unlock request or a claim stands in its review. */
 export type ReviewStatus = 'pending' | 'approved' | 'rejected';
+export type ProjectStatus = ReviewStatus;
+
+/** Whether a status word from the server is one of the three review statuses. */
+export function isReviewStatus(value: unknown): value is ReviewStatus {
+  return typeof value === 'string' && REVIEW_STATUSES.includes(value);
+}
+
+/** Where the signed-in member's unlock of a work stands; `none` when never asked. */
 export type UnlockState = 'none' | ReviewStatus;
+
+export function isUnlockState(value: unknown): value is UnlockState {
+  return value === 'none' || isReviewStatus(value);
+}
+
 /** The verbs a review is requested with. */
 export type ReviewVerb = 'approve' | 'reject';
 
@@ -255,8 +269,6 @@ export interface StatusBadge {
 
 /** Badge text and style role of a status word; a word outside the table shows as itself. */
 export function statusBadge(labels: StatusLabels, status: string): StatusBadge {
-  if (Object.hasOwn(labels, status)) {
-    return { text: labels[status as ReviewStatus], className: `st-${status}` };
-  }
+  if (isReviewStatus(status)) return { text: labels[status], className: `st-${status}` };
   return { text: status, className: '' };
 }

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { ClubSettings, InboxMessage, Project, User } from '../../core/records';
 import { clearSession } from '../../core/session';
-import { fetchMe } from '../../core/server-api';
+import { fetchMe } from '../../core/api/accounts';
 import { isDesktopShell, openExternalUrl, showMessageBox } from '../../core/shell-bridge';
 import { TabList } from '../common/TabList';
 import { useLatestLoad } from '../common/useLatestLoad';

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import type { InboxContents, InboxMessage } from '../../core/records';
-import { listInbox, markMessageRead } from '../../core/server-api';
+import { listInbox, markMessageRead } from '../../core/api/messages';
 
 /**
  * The signed-in member's inbox: loaded at once and then every `pollMs`, reloaded on demand.

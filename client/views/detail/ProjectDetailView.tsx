@@ -1,21 +1,17 @@
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { describeError, saveBlob } from '../../core/api-client';
 import { trimText } from '../../core/format';
+import { downloadGranuleFile } from '../../core/api/downloads';
+import { getGranules, getProject, getRelated } from '../../core/api/projects';
+import { listUnlockRequests, requestUnlock } from '../../core/api/unlock';
 import {
   GRANULE_KINDS,
+  isUnlockState,
   type Granule,
   type GranuleSet,
   type Project,
   type UnlockState,
 } from '../../core/records';
-import {
-  downloadGranuleFile,
-  getGranules,
-  getProject,
-  getRelated,
-  listUnlockRequests,
-  requestUnlock,
-} from '../../core/server-api';
 import { ErrorBanner } from '../common/ErrorBanner';
 import { SkeletonLines } from '../common/Skeletons';
 import { Toast } from '../common/Toast';
@@ -29,11 +25,9 @@ import { UnlockDialog } from './UnlockDialog';
 
 const DETAIL_TOAST_MS = 2600;
 
-const UNLOCK_STATES: readonly string[] = ['none', 'pending', 'approved', 'rejected'];
-
 function unlockState(granules: GranuleSet | null): UnlockState {
   const status = granules?.unlock_status;
-  return status && UNLOCK_STATES.includes(status) ? (status as UnlockState) : 'none';
+  return isUnlockState(status) ? status : 'none';
 }
 
 export function ProjectDetailView({

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from 'preact/hooks';
 import { describeError, isOffline } from '../../core/api-client';
 import { trimText } from '../../core/format';
 import type { Project, ProjectFacets } from '../../core/records';
-import { deriveFacets, listProjects } from '../../core/server-api';
+import { deriveFacets, listProjects } from '../../core/api/projects';
 import { ErrorBanner } from '../common/ErrorBanner';
 import { SkeletonCard } from '../common/Skeletons';
 import { useLatestLoad } from '../common/useLatestLoad';

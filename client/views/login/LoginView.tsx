@@ -3,7 +3,7 @@ import type { ClubSettings, User } from '../../core/records';
 import { ApiError, describeError } from '../../core/api-client';
 import { clubName, DEFAULT_SETTINGS } from '../../core/branding';
 import { trimText } from '../../core/format';
-import { login, register } from '../../core/server-api';
+import { login, register } from '../../core/api/accounts';
 import { getServerBase, loadRemember, saveSession, setServerBase } from '../../core/session';
 import { isDesktopShell, openExternalUrl } from '../../core/shell-bridge';
 import { Spinner } from '../common/Spinner';

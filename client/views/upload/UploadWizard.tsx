@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { describeError } from '../../core/api-client';
 import { granuleKindLabel, type GranuleDraft, type Project } from '../../core/records';
-import { createProject, listProjects } from '../../core/server-api';
+import { createProject, listProjects } from '../../core/api/projects';
 import { trimText } from '../../core/format';
 import { Toast } from '../common/Toast';
 import { useLatestLoad } from '../common/useLatestLoad';

@@ -7,7 +7,7 @@ import {
   type GranuleDraft,
   type Project,
 } from '../../core/records';
-import { deriveFacets } from '../../core/server-api';
+import { deriveFacets } from '../../core/api/projects';
 
 export const WIZARD_STEPS = ['作品信息', '知识颗粒', '标签与确认'] as const;
 

@@ -1,0 +1,9 @@
+import { apiGet, apiPost } from '../api-client';
+import type { User } from '../records';
+import { recordOf, statusOnly } from './answers';
+
+export const listCounselors = () => recordOf(apiGet<User[]>('/api/zongce/counselors'));
+
+/** Gives or takes the counsellor role; `isCounselor` is the new flag. */
+export const setCounselor = (userId: number, isCounselor: boolean) =>
+  statusOnly(apiPost('/api/zongce/counselors', { user_id: userId, is_counselor: isCounselor }));

@@ -1,0 +1,66 @@
+import { apiGet, apiPost, authorisedDownload } from '../api-client';
+import { trimText } from '../format';
+import type { ClaimDraft, EvaluationSubmission, PagedList, ReviewVerb } from '../records';
+import { recordOf, statusOnly } from './answers';
+
+/** The multipart body of a points claim: parts in a fixed order, missing ones left out. */
+export function claimDraftForm(draft: ClaimDraft): FormData {
+  const form = new FormData();
+  if (draft.rule_id !== null) form.append('rule_id', String(draft.rule_id));
+  if (draft.description !== '') form.append('description', draft.description);
+  if (draft.points_claimed !== null && Number.isFinite(draft.points_claimed)) {
+    form.append('points_claimed', String(draft.points_claimed));
+  }
+  for (const file of draft.files) form.append('files', file, file.name);
+  return form;
+}
+
+export const submitClaim = (draft: ClaimDraft) =>
+  statusOnly(apiPost('/api/zongce/submissions', claimDraftForm(draft)));
+
+export const listMyClaims = () =>
+  recordOf(apiGet<PagedList<EvaluationSubmission>>('/api/zongce/submissions/mine'));
+
+/** The form-urlencoded query of the claims list, without "?": `status` when given, then `page`. */
+export function claimsQueryString(status: string | undefined, page: number): string {
+  const params = new URLSearchParams();
+  if (status) params.append('status', status);
+  params.append('page', String(page));
+  return params.toString();
+}
+
+/** Claims to review, filtered by status (all when none); the server pages by 20. */
+export const listClaims = (status?: string, page = 1) =>
+  recordOf(
+    apiGet<PagedList<EvaluationSubmission>>(
+      `/api/zongce/submissions?${claimsQueryString(status, page)}`,
+    ),
+  );
+
+/**
+ * Approves or rejects a claim. `comment` is sent trimmed, null when empty; `pointsAwarded` is the
+ * number entered for `approve` (null when left empty) and always null for `reject`.
+ */
+export function reviewClaim(
+  id: number,
+  verb: ReviewVerb,
+  comment: string,
+  pointsAwarded: number | null,
+): Promise<void> {
+  return statusOnly(
+    apiPost(`/api/zongce/submissions/${id}/review`, {
+      status: verb,
+      comment: trimText(comment) || null,
+      points_awarded: verb === 'approve' ? pointsAwarded : null,
+    }),
+  );
+}
+
+/** A claim's proof image; only the bytes are used. */
+export async function fetchClaimFile(
+  claimId: number,
+  fileId: number,
+): Promise<Uint8Array<ArrayBuffer>> {
+  const file = await authorisedDownload(`/api/zongce/submissions/${claimId}/files/${fileId}`);
+  return file.bytes;
+}
