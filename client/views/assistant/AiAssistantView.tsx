@@ -2,7 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { describeError, isOffline } from '../../core/api-client';
 import { trimText } from '../../core/format';
 import { checked, isAssistantReply } from '../../core/record-checks';
-import { askAssistant } from '../../core/server-api';
+import { askAssistant } from '../../core/api/assistant';
 import { useLatestLoad } from '../common/useLatestLoad';
 import { ChatRow, WaitingRow, type ChatEntry } from './ChatRow';
 
