@@ -20,4 +20,4 @@ helpers=build/bench
 mkdir -p "$helpers"
 cc -O2 -o "$helpers/bare_webview" bench/bare_webview.c $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
 cc -O2 -o "$helpers/first_paint_probe" bench/first_paint_probe.c $(pkg-config --cflags --libs x11)
-node bench/bench.js --helpers "$helpers"
+node bench/bench.js --helpers "$helpers" "$@"

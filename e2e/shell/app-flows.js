@@ -9,9 +9,10 @@ export const ADMIN = { username: 'admin', password: 'Admin#2026' };
 
 const SERVER_KEY = 'glm.baseURL';
 
-// Starts the double in test mode on a free port. `call` answers the parsed JSON (null for none).
-export async function startClubServer() {
-  const server = await startServer({ port: 0, testMode: true });
+// Starts the double in test mode on a free port, seeded from `fixture` when given. `call` answers
+// the parsed JSON (null for none).
+export async function startClubServer({ fixture } = {}) {
+  const server = await startServer({ port: 0, testMode: true, fixture });
   async function call(route, { method, token, json } = {}) {
     const headers = {};
     if (token) headers.Authorization = `Bearer ${token}`;

@@ -2,8 +2,11 @@
 // username; the state links them by id, as a database would.
 import { GRANULE_KINDS } from './kinds.js';
 
+// A fixture file gives its bytes as `base64`, as `text`, or only as a `size` (filled with a
+// repeating pattern), which keeps fixtures of large files small.
 function inlineBytes(file) {
   if (file.base64 !== undefined) return Buffer.from(file.base64, 'base64');
+  if (file.size !== undefined) return Buffer.alloc(file.size, 'gearloom ');
   return Buffer.from(file.text ?? '', 'utf8');
 }
 

@@ -1,0 +1,58 @@
+// The executable's processes as this benchmark started them (never another run's), and their
+// memory from /proc.
+import { readdir, readFile, writeFile } from 'node:fs/promises';
+
+async function statusOf(pid) {
+  try {
+    const text = await readFile(`/proc/${pid}/status`, 'utf8');
+    const field = (key) => text.match(new RegExp(`^${key}:\\s*(.*)$`, 'm'))?.[1];
+    return {
+      pid,
+      name: field('Name'),
+      parent: Number(field('PPid')),
+      rssKib: parseInt(field('VmRSS') ?? '0', 10),
+      peakKib: parseInt(field('VmHWM') ?? '0', 10),
+    };
+  } catch {
+    return null;
+  }
+}
+
+async function allProcesses() {
+  const pids = (await readdir('/proc')).filter((entry) => /^\d+$/.test(entry)).map(Number);
+  return (await Promise.all(pids.map(statusOf))).filter(Boolean);
+}
+
+const ROLES = { gearloom: 'UI', WebKitWebProces: 'web', WebKitNetworkPr: 'network' };
+
+// The UI, web and network processes of the one gearloom below this Node process.
+export async function appProcesses() {
+  const all = await allProcesses();
+  const byPid = new Map(all.map((p) => [p.pid, p]));
+  const descends = (p, root) => {
+    for (let at = p; at && at.pid > 1; at = byPid.get(at.parent)) if (at.pid === root) return true;
+    return false;
+  };
+  const ui = all.find((p) => p.name === 'gearloom' && descends(p, process.pid));
+  if (!ui) throw new Error('no gearloom process below this benchmark');
+  return all
+    .filter((p) => ROLES[p.name] && descends(p, ui.pid))
+    .map((p) => ({ pid: p.pid, role: ROLES[p.name] }));
+}
+
+// Resets each process's peak to its current size ("5" to clear_refs) and keeps that size.
+export async function startPeakWatch(processes) {
+  const before = new Map();
+  for (const { pid } of processes) {
+    await writeFile(`/proc/${pid}/clear_refs`, '5');
+    before.set(pid, (await statusOf(pid)).rssKib);
+  }
+  // Growth of each process's peak over its size when the watch started, in MiB.
+  return async () =>
+    Promise.all(
+      processes.map(async ({ pid, role }) => ({
+        role,
+        growthMib: ((await statusOf(pid)).peakKib - before.get(pid)) / 1024,
+      })),
+    );
+}

@@ -1,0 +1,127 @@
+// 50 MiB (and 300 MB) through the real executable against the club-server double, beside curl from
+// the same server: wall time and the peak memory growth of each of the app's processes.
+import { execFile } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { rm, stat, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { byLabel, byRole, byText } from '../e2e/shell/app-flows.js';
+import { pressKey, typeText, windowsTitled } from '../e2e/shell/x11.js';
+import { appProcesses, startPeakWatch } from './processes.js';
+
+const run = promisify(execFile);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls every few milliseconds, so the times are not rounded up to a slow polling step.
+async function soon(check, what, timeoutMs = 120000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const value = await check();
+    if (value) return value;
+    await pause(5);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+async function newWindowTitled(title, except = []) {
+  return soon(async () => {
+    const found = (await windowsTitled(title)).filter((id) => !except.includes(id));
+    return found.length === 1 && found[0];
+  }, `a window titled ${title}`);
+}
+
+async function curlSeconds(args) {
+  const { stdout } = await run('curl', ['-s', '-S', '-f', '-w', '%{time_total}', ...args]);
+  return Number(stdout.trim().split('\n').pop());
+}
+
+const downloadButton = (title) =>
+  `//*[contains(@class,'granule-item')][.//*[normalize-space(text())='${title}']]` +
+  `//button[normalize-space(.)='下载（含水印）']`;
+
+// One download through the detail view: click, the save dialog, the toast. The time the dialog
+// waits for its answer is not counted; everything else is.
+export async function downloadThroughApp(app, file, target) {
+  const watch = await startPeakWatch(await appProcesses());
+  const button = await app.find(downloadButton(file.title));
+  const clicked = Date.now();
+  await app.click(button);
+  const dialog = await newWindowTitled('Save File');
+  const shown = Date.now();
+  await pressKey(dialog, 'ctrl+a');
+  await typeText(dialog, target);
+  await pressKey(dialog, 'Return');
+  const answered = Date.now();
+  await soon(
+    async () => (await app.findAll(byText(`已保存到：${target}`))).length > 0,
+    'the toast',
+  );
+  const saved = Date.now();
+  const growth = await watch();
+  const { size } = await stat(target);
+  if (size !== file.size) throw new Error(`saved ${size} bytes of ${file.size}`);
+  await rm(target);
+  return { ms: shown - clicked + (saved - answered), growth };
+}
+
+export async function downloadWithCurl(server, token, granuleId, target) {
+  const seconds = await curlSeconds([
+    '-o',
+    target,
+    '-H',
+    `Authorization: Bearer ${token}`,
+    `${server.url}/api/granules/${granuleId}/file`,
+  ]);
+  await rm(target);
+  return { ms: seconds * 1000 };
+}
+
+export async function makeAttachment(folder, size) {
+  const file = path.join(folder, 'bench-upload.bin');
+  await writeFile(file, randomBytes(size));
+  return file;
+}
+
+// One upload through the wizard; timed from "确认提交" to the native notice of the home frame.
+export async function uploadThroughApp(app, mainWindow, attachment, title) {
+  await app.click(await app.waitForElement(byRole('button', '+ 上传作品')));
+  await app.type(await app.waitForElement(byLabel('作品名称')), title);
+  await app.type(await app.find(byLabel('一句话简介')), '基准上传');
+  await app.click(await app.find(byRole('button', '下一步')));
+  await app.type(
+    await app.waitForElement(byLabel('机械结构附件'), { displayed: false }),
+    attachment,
+  );
+  await app.waitForElement(byText(`${path.basename(attachment)} · 50.0 MB`));
+  await app.click(await app.find(byRole('button', '下一步')));
+  const submit = await app.waitForElement(byRole('button', '确认提交'));
+  const watch = await startPeakWatch(await appProcesses());
+  const clicked = Date.now();
+  await app.click(submit);
+  const notice = await newWindowTitled('Gearloom', [mainWindow]);
+  const done = Date.now();
+  const growth = await watch();
+  await pressKey(notice, 'Return');
+  await soon(
+    async () => !(await windowsTitled('Gearloom')).includes(notice),
+    'the notice to close',
+  );
+  return { ms: done - clicked, growth };
+}
+
+export async function uploadWithCurl(server, token, attachment, title) {
+  const seconds = await curlSeconds([
+    '-o',
+    '/dev/null',
+    '-H',
+    `Authorization: Bearer ${token}`,
+    '-F',
+    `title=${title}`,
+    '-F',
+    'intro=基准上传',
+    '-F',
+    `file_structure=@${attachment}`,
+    `${server.url}/api/projects`,
+  ]);
+  return { ms: seconds * 1000 };
+}
