@@ -118,6 +118,33 @@ describe('LibraryView', () => {
     expect(pathsSince(before).at(-1)).toBe('/api/projects?page=1&page_size=8');
   });
 
+  it('sends the search from the delay timer itself, without waiting for a render', async () => {
+    server.on(PAGE_1, { body: aPage(1, 1) });
+    server.on(list('q=arm&page=1&page_size=8'), { body: aPage(1, 1, 5) });
+    show();
+    await settle();
+    await user().type(searchBox(), 'arm');
+    const before = server.requests.length;
+    vi.advanceTimersByTime(400);
+    expect(pathsSince(before)).toEqual(['/api/projects?q=arm&page=1&page_size=8']);
+  });
+
+  it('Enter searches at once, and the running delay then sends nothing more', async () => {
+    server.on(PAGE_1, { body: aPage(1, 1) });
+    server.on(list('q=arm&page=1&page_size=8'), {
+      body: { items: [aProject({ title: '机械臂' })], total: 1 },
+    });
+    show();
+    await settle();
+    const before = server.requests.length;
+    await user().type(searchBox(), ' arm {Enter}');
+    await settle();
+    expect(pathsSince(before)).toEqual(['/api/projects?q=arm&page=1&page_size=8']);
+    expect(screen.getByRole('button', { name: '机械臂' })).toBeInTheDocument();
+    await settle(400);
+    expect(pathsSince(before)).toHaveLength(1);
+  });
+
   it('drops the answer of an earlier load that arrives after a later one', async () => {
     const firstAnswer = deferred<FakeReply>();
     server.on(PAGE_1, () => firstAnswer.promise);

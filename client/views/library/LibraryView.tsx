@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'preact/hooks';
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { describeError, isOffline } from '../../core/api-client';
 import { trimText } from '../../core/format';
 import type { Project, ProjectFacets } from '../../core/records';
@@ -47,7 +47,9 @@ export function LibraryView({
     filters: NO_FILTERS,
     page: 1,
   });
-  const [reloads, setReloads] = useState(0);
+  // The selection of the latest page load, read by timers and handlers between renders.
+  const latestSelection = useRef(selection);
+  const searchTimer = useRef<ReturnType<typeof setTimeout>>();
   const [items, setItems] = useState<Project[]>([]);
   const [total, setTotal] = useState(0);
   const [loading, setLoading] = useState(true);
@@ -95,41 +97,56 @@ export function LibraryView({
     }
   }, [facetLoads]);
 
-  useEffect(() => {
-    void loadPage(selection);
-  }, [selection, reloads, loadPage]);
+  // The page load starts right where the selection changes (in the search timer, in a click),
+  // not from an effect after the next render.
+  const select = useCallback(
+    (change: (current: Selection) => Selection) => {
+      const current = latestSelection.current;
+      const next = change(current);
+      if (next === current) return;
+      latestSelection.current = next;
+      setSelection(next);
+      void loadPage(next);
+    },
+    [loadPage],
+  );
+
+  const applySearch = useCallback(
+    (text: string) => {
+      clearTimeout(searchTimer.current);
+      const query = trimText(text);
+      select((current) => (current.query === query ? current : { ...current, query, page: 1 }));
+    },
+    [select],
+  );
 
   useEffect(() => {
+    void loadPage(latestSelection.current);
     void loadFacets();
-  }, [loadFacets]);
+  }, [loadPage, loadFacets]);
 
   useEffect(() => {
-    const timer = setTimeout(() => {
-      const query = trimText(searchText);
-      setSelection((current) =>
-        current.query === query ? current : { ...current, query, page: 1 },
-      );
-    }, SEARCH_DELAY_MS);
-    return () => clearTimeout(timer);
-  }, [searchText]);
+    searchTimer.current = setTimeout(() => applySearch(searchText), SEARCH_DELAY_MS);
+    return () => clearTimeout(searchTimer.current);
+  }, [searchText, applySearch]);
 
   const setFilter = (key: FacetKey, values: string[]) =>
-    setSelection((current) => ({
+    select((current) => ({
       ...current,
       filters: { ...current.filters, [key]: values },
       page: 1,
     }));
 
-  const goToPage = (page: number) => setSelection((current) => ({ ...current, page }));
+  const goToPage = (page: number) => select((current) => ({ ...current, page }));
 
   const hasFilter = FACET_GROUPS.some(({ key }) => selection.filters[key].length > 0);
 
   const clearAll = () => {
-    if (hasFilter) setSelection((current) => ({ ...current, filters: NO_FILTERS, page: 1 }));
+    if (hasFilter) select((current) => ({ ...current, filters: NO_FILTERS, page: 1 }));
     setSearchText('');
   };
 
-  const retry = () => setReloads((count) => count + 1);
+  const retry = () => void loadPage(latestSelection.current);
 
   const refresh = () => {
     retry();
@@ -224,6 +241,11 @@ export function LibraryView({
             placeholder="搜索作品名称 / 简介 / 标签"
             aria-label="全局关键词搜索"
             onInput={(event) => setSearchText(event.currentTarget.value)}
+            // Enter searches at once; typing keeps its delay.
+            onKeyDown={(event) => {
+              if (event.key === 'Enter' && !event.isComposing)
+                applySearch(event.currentTarget.value);
+            }}
           />
           {searchText !== '' && (
             <button
