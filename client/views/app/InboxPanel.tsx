@@ -1,7 +1,13 @@
 import type { InboxContents, InboxMessage } from '../../core/records';
 import { formatDateTime } from '../../core/format';
+import { useRef } from 'preact/hooks';
 import { SkeletonCard } from '../common/Skeletons';
+import { useDialogFocus } from '../common/useDialogFocus';
 
+/**
+ * The drop-down inbox under the header. It behaves as a modal dialog: focus moves into it, Tab
+ * stays inside, and Escape closes it as a click on its mask does.
+ */
 export function InboxPanel({
   inbox,
   expandedMessageId,
@@ -16,10 +22,19 @@ export function InboxPanel({
   onClose: () => void;
 }) {
   const unread = inbox?.unread ?? 0;
+  const panel = useRef<HTMLDivElement>(null);
+  useDialogFocus(panel, onClose);
   return (
     <>
       <div class="inbox-mask" onClick={onClose} />
-      <div class="inbox-panel" role="dialog" aria-label="我的信箱">
+      <div
+        ref={panel}
+        class="inbox-panel"
+        role="dialog"
+        aria-modal="true"
+        aria-label="我的信箱"
+        tabIndex={-1}
+      >
         <div class="inbox-head">
           <span>我的信箱</span>
           {unread > 0 && <span class="inbox-head-unread">{unread} 条未读</span>}

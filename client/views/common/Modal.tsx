@@ -1,39 +1,55 @@
 import type { ComponentChildren } from 'preact';
-import { useId } from 'preact/hooks';
+import { useId, useRef } from 'preact/hooks';
+import { useDialogFocus } from './useDialogFocus';
 
 /**
- * A dialog card over a translucent mask; a click on the mask (not the card) calls `onClose`.
- * The dialog is named by its title unless `label` gives a shorter name.
+ * A modal dialog over a translucent mask, for every dialog of the interface. Focus moves into it
+ * when it opens, Tab stays inside, Escape calls `onCancel` (what its "取消" does) and focus returns
+ * to the opener when it closes. A click on the mask (not on the dialog) calls `onMaskClick`, when
+ * given; without it the mask does nothing.
+ *
+ * The dialog is named by `title` (shown as its heading) unless `label` gives a shorter name; a
+ * dialog without a visible title (an enlarged image) gives only `label` and its own `cardClass`.
  */
 export function Modal({
   title,
   label,
-  onClose,
+  cardClass = 'modal-card',
+  onCancel,
+  onMaskClick,
   children,
 }: {
-  title: string;
+  title?: string;
   label?: string;
-  onClose?: () => void;
+  cardClass?: string;
+  onCancel: () => void;
+  onMaskClick?: () => void;
   children: ComponentChildren;
 }) {
   const titleId = useId();
+  const card = useRef<HTMLDivElement>(null);
+  useDialogFocus(card, onCancel);
   return (
     <div
       class="modal-mask"
       onClick={(event) => {
-        if (event.target === event.currentTarget) onClose?.();
+        if (event.target === event.currentTarget) onMaskClick?.();
       }}
     >
       <div
-        class="modal-card"
+        ref={card}
+        class={cardClass}
         role="dialog"
         aria-modal="true"
         aria-label={label}
-        aria-labelledby={label === undefined ? titleId : undefined}
+        aria-labelledby={label === undefined && title !== undefined ? titleId : undefined}
+        tabIndex={-1}
       >
-        <h3 class="modal-title" id={titleId}>
-          {title}
-        </h3>
+        {title !== undefined && (
+          <h2 class="modal-title" id={titleId}>
+            {title}
+          </h2>
+        )}
         {children}
       </div>
     </div>

@@ -1,8 +1,10 @@
-import { useEffect, useRef } from 'preact/hooks';
 import { trimText } from '../../core/format';
 import { Modal } from '../common/Modal';
 
-/** Asks for the reason of an unlock request; the mask does not close it, "取消" does. */
+/**
+ * Asks for the reason of an unlock request; the mask does not close it, "取消" and Escape do.
+ * The reason field is the dialog's first control, so it takes the focus when the dialog opens.
+ */
 export function UnlockDialog({
   workTitle,
   reason,
@@ -18,11 +20,9 @@ export function UnlockDialog({
   onCancel: () => void;
   onSubmit: () => void;
 }) {
-  const field = useRef<HTMLTextAreaElement>(null);
-  useEffect(() => field.current?.focus(), []);
   const blank = trimText(reason) === '';
   return (
-    <Modal title={`申请解锁「${workTitle}」`} label="申请解锁">
+    <Modal title={`申请解锁「${workTitle}」`} label="申请解锁" onCancel={onCancel}>
       <form
         class="unlock-form"
         onSubmit={(event) => {
@@ -32,7 +32,6 @@ export function UnlockDialog({
       >
         <p class="modal-tip">请填写申请理由（用途/所属队伍等），管理员审批通过后可查看与下载。</p>
         <textarea
-          ref={field}
           class="reason-input"
           rows={4}
           required
