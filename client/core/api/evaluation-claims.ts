@@ -1,6 +1,7 @@
 import { apiGet, apiPost, authorisedDownload } from '../api-client';
 import { trimText } from '../format';
 import type { ClaimDraft, EvaluationSubmission, PagedList, ReviewVerb } from '../records';
+import { checked, isSubmissionPage } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
 /** The multipart body of a points claim: parts in a fixed order, missing ones left out. */
@@ -18,8 +19,11 @@ export function claimDraftForm(draft: ClaimDraft): FormData {
 export const submitClaim = (draft: ClaimDraft) =>
   statusOnly(apiPost('/api/zongce/submissions', claimDraftForm(draft)));
 
-export const listMyClaims = () =>
-  recordOf(apiGet<PagedList<EvaluationSubmission>>('/api/zongce/submissions/mine'));
+export const listMyClaims = async () =>
+  checked(
+    isSubmissionPage,
+    await recordOf(apiGet<PagedList<EvaluationSubmission>>('/api/zongce/submissions/mine')),
+  );
 
 /** The form-urlencoded query of the claims list, without "?": `status` when given, then `page`. */
 export function claimsQueryString(status: string | undefined, page: number): string {
@@ -30,10 +34,13 @@ export function claimsQueryString(status: string | undefined, page: number): str
 }
 
 /** Claims to review, filtered by status (all when none); the server pages by 20. */
-export const listClaims = (status?: string, page = 1) =>
-  recordOf(
-    apiGet<PagedList<EvaluationSubmission>>(
-      `/api/zongce/submissions?${claimsQueryString(status, page)}`,
+export const listClaims = async (status?: string, page = 1) =>
+  checked(
+    isSubmissionPage,
+    await recordOf(
+      apiGet<PagedList<EvaluationSubmission>>(
+        `/api/zongce/submissions?${claimsQueryString(status, page)}`,
+      ),
     ),
   );
 

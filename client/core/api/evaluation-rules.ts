@@ -1,9 +1,11 @@
 import { apiDelete, apiGet, apiPost, apiPut } from '../api-client';
 import { trimText } from '../format';
 import type { EvaluationRule } from '../records';
+import { checked, isRuleList } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
-export const listRules = () => recordOf(apiGet<EvaluationRule[]>('/api/zongce/rules'));
+export const listRules = async () =>
+  checked(isRuleList, await recordOf(apiGet<EvaluationRule[]>('/api/zongce/rules')));
 
 export interface RuleInput {
   category: string;

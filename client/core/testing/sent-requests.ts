@@ -90,7 +90,9 @@ export function itSendsWithTheToken(sent: Sent[], cases: CallCase[]): void {
   it.each(cases)(
     '%#: sends %s with the token',
     async (route, call, body, contentType = 'application/json') => {
-      await call();
+      // The answer `{}` is no valid record for calls that check their answers' shape; what was
+      // sent is what this checks.
+      await call().catch(() => undefined);
       const [method, path] = route.split(' ');
       expect(sent).toEqual([{ method, path, contentType, authorization: 'Bearer tok-7', body }]);
     },

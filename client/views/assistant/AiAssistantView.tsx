@@ -1,7 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { describeError, isOffline } from '../../core/api-client';
 import { trimText } from '../../core/format';
-import { checked, isAssistantReply } from '../../core/record-checks';
 import { askAssistant } from '../../core/api/assistant';
 import { useLatestLoad } from '../common/useLatestLoad';
 import { ChatRow, WaitingRow, type ChatEntry } from './ChatRow';
@@ -59,7 +58,7 @@ export function AiAssistantView({ onOpenProject }: { onOpenProject: (id: number)
     append({ role: 'user', text: question });
     setWaiting(true);
     try {
-      const answer = checked(isAssistantReply, await askAssistant(question));
+      const answer = await askAssistant(question);
       if (!stillShown()) return;
       append({ role: 'ai', text: answer.reply, references: answer.references ?? [] });
     } catch (failure) {
