@@ -77,17 +77,27 @@ describe('applyTheme', () => {
       settings({ theme_color: ' 1a73e8 ', club_name: '' }),
       { brand: '#1A73E8', dark: '#145AB5', tint: '#E4EEFC', title: 'Gearloom' },
     ],
-    [
-      settings({ theme_color: 'teal' }),
-      { brand: 'TEAL', dark: '#0944A2', tint: '#E2EBF9', title: '齿轮社' },
-    ],
-    [
-      settings({ theme_color: '' }),
-      { brand: '#0B57D0', dark: '#0944A2', tint: '#E2EBF9', title: '齿轮社' },
-    ],
   ])('applies %j', (applied, expected) => {
     applyTheme(applied);
     expect(themeVariables()).toEqual(expected);
+  });
+
+  it.each<unknown>([
+    'teal',
+    'transparent',
+    'url(http://elsewhere.example/x)',
+    '#1a73e8; color: red',
+    42,
+    ['#1a73e8'],
+    { r: 1 },
+  ])('gives the default colours for the theme colour %j', (theme_color) => {
+    applyTheme(settings({ theme_color: theme_color as string }));
+    expect(themeVariables()).toEqual({
+      brand: '#0B57D0',
+      dark: '#0944A2',
+      tint: '#E2EBF9',
+      title: '齿轮社',
+    });
   });
 });
 

@@ -52,13 +52,13 @@ export function tintColor(text: string, weight = 0.12): string {
   return toHexColor(mix(red), mix(green), mix(blue));
 }
 
-const BARE_HEX_COLOR = /^[0-9a-f]{6}$/i;
-
-// Six digits without "#" give the right shades, but the style sheet can only use them with it:
-// without, every brand-coloured ground would vanish under its white text.
-function brandVariable(color: string): string {
-  const bare = trimText(color);
-  return BARE_HEX_COLOR.test(bare) ? `#${bare.toUpperCase()}` : color.toUpperCase();
+// Only a plain #RRGGBB reaches the style sheet: anything else a server sends (a keyword such as
+// `transparent`, a `url(...)`, a number) could hide the brand-coloured grounds under their white
+// text or make the style fetch from elsewhere.
+function brandColor(settings: ClubSettings | null | undefined): string {
+  const text = settings?.theme_color;
+  const match = typeof text === 'string' ? HEX_COLOR.exec(trimText(text)) : null;
+  return match ? `#${match[1].toUpperCase()}` : DEFAULT_SETTINGS.theme_color;
 }
 
 /** The club's name, or the product's own while the settings give none. */
@@ -68,9 +68,9 @@ export function clubName(settings: ClubSettings | null | undefined): string {
 
 /** Sets the brand colour variables on the document root and the document title. */
 export function applyTheme(settings: ClubSettings | null | undefined): void {
-  const color = settings?.theme_color || DEFAULT_SETTINGS.theme_color;
+  const color = brandColor(settings);
   const root = document.documentElement.style;
-  root.setProperty('--brand', brandVariable(color));
+  root.setProperty('--brand', color);
   root.setProperty('--brand-dark', darkenColor(color));
   root.setProperty('--brand-tint', tintColor(color));
   document.title = clubName(settings);
