@@ -156,16 +156,20 @@ export function parseContentDisposition(header: string | null | undefined): stri
   return plain ? trimText(plain[1]) : 'download';
 }
 
-const CONTROL_CHARACTERS = /\p{Cc}/gu;
+const CONTROL_CHARACTERS = /[\p{Cc}\p{Bidi_Control}]/gu;
+const LEADING_DOTS_AND_SPACES = /^[.\p{White_Space}]+/u;
 
 /**
- * Reduces a name the server suggested to a bare file name, so that it can never choose the folder
- * the save dialog opens in: no folder part, no "." or "..", no control characters.
+ * Reduces a name the server suggested to a bare file name, so that it can neither choose the
+ * folder the save dialog opens in nor disguise itself: no folder part, no control characters, no
+ * bidirectional controls (which can show "invoice\u202Etxt.exe" as "invoiceexe.txt"), and no
+ * leading dot (which would make it a hidden file such as ".profile").
  */
 export function safeFileName(suggested: string): string {
   const lastPart = suggested.split(/[\\/]/).pop() ?? '';
-  const name = trimText(lastPart.replace(CONTROL_CHARACTERS, ''));
-  return name === '' || name === '.' || name === '..' ? 'download' : name;
+  const visible = trimText(lastPart.replace(CONTROL_CHARACTERS, ''));
+  const name = visible.replace(LEADING_DOTS_AND_SPACES, '');
+  return name === '' ? 'download' : name;
 }
 
 const DOWNLOAD_URL_LIFETIME_MS = 5000;
@@ -178,8 +182,9 @@ export async function saveBlob(
   bytes: Uint8Array<ArrayBuffer> | Blob,
   suggestedName: string,
 ): Promise<string | null> {
+  const name = safeFileName(suggestedName);
   if (isDesktopShell()) {
-    const path = await saveFileDialog(safeFileName(suggestedName));
+    const path = await saveFileDialog(name);
     if (path === null) return null;
     await writeFile(path, bytes);
     return path;
@@ -187,7 +192,7 @@ export async function saveBlob(
   const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes]));
   const link = document.createElement('a');
   link.href = url;
-  link.download = suggestedName;
+  link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
   return null;

@@ -1,3 +1,4 @@
+import { safeFileName } from '../../core/api-client';
 import { formatSize } from '../../core/format';
 import { GRANULE_KINDS, type Granule } from '../../core/records';
 import { TabList } from '../common/TabList';
@@ -120,9 +121,9 @@ function GranuleItem({
         {fileName && (
           <div class="granule-file">
             <span class="file-icon" aria-hidden="true">
-              {fileIcon(fileName)}
+              {fileIcon(safeFileName(fileName))}
             </span>
-            <span class="file-name">{fileName}</span>
+            <span class="file-name">{safeFileName(fileName)}</span>
             <span class="file-size">{formatSize(fileSize)}</span>
             {unlocked ? (
               <button

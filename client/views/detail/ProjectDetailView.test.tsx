@@ -271,6 +271,29 @@ describe('ProjectDetailView', () => {
       expect(await screen.findByText(toast)).toHaveClass('toast');
     });
 
+    it('lists and suggests server file names without bidirectional controls or a leading dot', async () => {
+      serve(1, {
+        granules: {
+          unlocked: true,
+          unlock_status: 'approved',
+          items: [aGranule({ file_name: 'invoice\u202Efdp.exe' })],
+        },
+      });
+      server.on('GET /api/granules/101/file', {
+        body: 'bytes',
+        headers: { 'Content-Disposition': "attachment; filename*=UTF-8''.%E2%80%AEprofile" },
+      });
+      shell.invoke.mockResolvedValue(null);
+      show();
+      expect(await screen.findByText('invoicefdp.exe')).toHaveClass('file-name');
+      await userEvent.click(screen.getByRole('button', { name: '下载（含水印）' }));
+      await vi.waitFor(() =>
+        expect(shell.invoke).toHaveBeenCalledWith('dialog.save', {
+          options: { defaultPath: 'profile' },
+        }),
+      );
+    });
+
     it('a failed file write shows the fallback text', async () => {
       serve(1, { granules: twoFiles });
       server.on('GET /api/granules/101/file', file);

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import { describeError, saveBlob } from '../../core/api-client';
+import { describeError, safeFileName, saveBlob } from '../../core/api-client';
 import { trimText } from '../../core/format';
 import { downloadGranuleFile } from '../../core/api/downloads';
 import { getGranules, getProject, getRelated } from '../../core/api/projects';
@@ -119,7 +119,7 @@ export function ProjectDetailView({
     try {
       const file = await downloadGranuleFile(granule.id);
       const path = await saveBlob(file.bytes, file.filename);
-      showToast(path ? `已保存到：${path}` : `已开始下载：${file.filename}`);
+      showToast(path ? `已保存到：${path}` : `已开始下载：${safeFileName(file.filename)}`);
     } catch (failure) {
       showToast(describeError(failure, '下载失败，请稍后重试'));
     }
