@@ -1,5 +1,5 @@
 /// <reference types="node" />
-import { formatDateTime, formatPoints, formatSize, trimText } from './format';
+import { formatDateTime, formatPoints, formatSize, oneLineExcerpt, trimText } from './format';
 
 describe('formatDateTime', () => {
   const originalZone = process.env.TZ;
@@ -53,6 +53,18 @@ describe('formatSize', () => {
     [5368709120, '5120.0 MB'],
   ])('%s bytes show as %s', (bytes, shown) => {
     expect(formatSize(bytes)).toBe(shown);
+  });
+});
+
+describe('oneLineExcerpt', () => {
+  it.each([
+    ['全向轮底盘', 5, '全向轮底盘'],
+    ['全向轮底盘设计', 5, '全向轮底…'],
+    ['  第一行\n\n第二行\u3000\t第三行 ', 20, '第一行 第二行 第三行'],
+    ['行\n'.repeat(3000), 10, '行 行 行 行 行…'],
+    ['😀😀😀😀', 3, '😀😀…'],
+  ])('%j within %i characters is %j', (text, maxLength, excerpt) => {
+    expect(oneLineExcerpt(text, maxLength)).toBe(excerpt);
   });
 });
 

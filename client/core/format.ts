@@ -7,6 +7,18 @@ export function trimText(text: string): string {
   return text.replace(EDGE_WHITE_SPACE, '');
 }
 
+const WHITE_SPACE_RUN = /\p{White_Space}+/gu;
+
+/**
+ * A text on one line, at most `maxLength` characters: white space runs (line breaks included)
+ * become one space, and a longer text is cut and ends in "…".
+ */
+export function oneLineExcerpt(text: string, maxLength: number): string {
+  const characters = Array.from(trimText(text).replace(WHITE_SPACE_RUN, ' '));
+  if (characters.length <= maxLength) return characters.join('');
+  return `${characters.slice(0, maxLength - 1).join('')}…`;
+}
+
 const ISO_TIME =
   /^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)?\s*(Z|[+-]\d{2}(?::?\d{2})?)?$/i;
 

@@ -13,6 +13,8 @@ import { useFakeServer } from '../../test-support/fakeServer';
 import { aUser } from '../../test-support/records';
 import { useEmptyStorage } from '../../test-support/storage';
 
+const failing = vi.hoisted(() => ({ evaluation: false }));
+
 // Probes stand in for the hosted screens: each shows what it was given and offers its callbacks.
 vi.mock('./hostedViews', () => ({
   LibraryView: ({ onOpenProject, onUpload }: LibraryViewProps) => (
@@ -32,7 +34,7 @@ vi.mock('./hostedViews', () => ({
     const [title, setTitle] = useState('');
     return (
       <section aria-label="上传向导">
-        <input
+        <textarea
           aria-label="作品名称"
           value={title}
           onInput={(e) => setTitle(e.currentTarget.value)}
@@ -51,7 +53,10 @@ vi.mock('./hostedViews', () => ({
       <button onClick={() => onOpenProject(12)}>引用作品 12</button>
     </section>
   ),
-  EvaluationView: () => <section aria-label="综测页" />,
+  EvaluationView: () => {
+    if (failing.evaluation) throw new TypeError("Cannot read properties of null (reading 'map')");
+    return <section aria-label="综测页" />;
+  },
   ProfileView: ({ me, onOpenProject, onSettingsSaved }: ProfileViewProps) => (
     <section aria-label={`我的 ${me.username}`}>
       <button onClick={() => onOpenProject(6)}>我的作品 6</button>
@@ -154,6 +159,44 @@ describe('tab bar', () => {
       '「全向轮底盘」已提交，进入待审核状态，审核通过后将在作品库展示',
     );
     alert.mockRestore();
+  });
+
+  it('the notice shows a long title shortened to one line', async () => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    const user = renderShell();
+    await user.click(screen.getByRole('button', { name: '上传作品' }));
+    const title = screen.getByLabelText('作品名称');
+    title.focus();
+    await user.paste(`${'长'.repeat(50)}\n${'题目\n'.repeat(3000)}`);
+    await user.click(screen.getByRole('button', { name: '提交' }));
+
+    expect(alert).toHaveBeenCalledWith(
+      `「${'长'.repeat(50)} 题目 题目 题目…」已提交，进入待审核状态，审核通过后将在作品库展示`,
+    );
+    alert.mockRestore();
+  });
+
+  it('a screen that fails while drawing shows the bar with "重试" in its tab; the frame stays usable', async () => {
+    const quiet = vi.spyOn(console, 'error').mockImplementation(() => {});
+    failing.evaluation = true;
+    const user = renderShell();
+    await user.click(tab('综测'));
+    const bar = within(body()).getByRole('alert');
+    expect(bar).toHaveTextContent('页面出错了，请稍后重试');
+    expect(bar).toHaveClass('boundary-alert');
+
+    failing.evaluation = false;
+    await user.click(within(bar).getByRole('button', { name: '重试' }));
+    expect(screen.getByRole('region', { name: '综测页' })).toBeInTheDocument();
+
+    failing.evaluation = true;
+    await user.click(tab('作品库'));
+    await user.click(tab('综测'));
+    expect(within(body()).getByRole('alert')).toBeInTheDocument();
+    await user.click(tab('作品库'));
+    expect(screen.getByRole('region', { name: '作品列表' })).toBeInTheDocument();
+    failing.evaluation = false;
+    quiet.mockRestore();
   });
 
   it('cancelling the wizard shows the list', async () => {

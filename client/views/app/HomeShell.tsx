@@ -1,8 +1,10 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { ClubSettings, InboxMessage, Project, User } from '../../core/records';
+import { oneLineExcerpt } from '../../core/format';
 import { clearSession } from '../../core/session';
 import { fetchMe } from '../../core/api/accounts';
 import { isDesktopShell, openExternalUrl, showMessageBox } from '../../core/shell-bridge';
+import { ErrorBoundary } from '../common/ErrorBoundary';
 import { TabList } from '../common/TabList';
 import { useLatestLoad } from '../common/useLatestLoad';
 import { HomeHeader } from './HomeHeader';
@@ -129,29 +131,32 @@ export function HomeShell({
         label="主导航"
       />
       <div class="tab-body" role="tabpanel" aria-label={activeLabel}>
-        {activeTab === 'library' &&
-          (uploading ? (
-            <UploadWizard onDone={uploadFinished} onCancel={() => setUploading(false)} />
-          ) : openProjectId === null ? (
-            <LibraryView onOpenProject={setOpenProjectId} onUpload={() => setUploading(true)} />
-          ) : (
-            <ProjectDetailView
-              projectId={openProjectId}
-              studentId={me.student_id ?? null}
-              onBack={() => setOpenProjectId(null)}
-              onOpenProject={setOpenProjectId}
+        {/* A new screen in the tab gets a fresh boundary, so leaving a failed one clears it. */}
+        <ErrorBoundary key={`${activeTab}/${uploading ? 'upload' : openProjectId}`}>
+          {activeTab === 'library' &&
+            (uploading ? (
+              <UploadWizard onDone={uploadFinished} onCancel={() => setUploading(false)} />
+            ) : openProjectId === null ? (
+              <LibraryView onOpenProject={setOpenProjectId} onUpload={() => setUploading(true)} />
+            ) : (
+              <ProjectDetailView
+                projectId={openProjectId}
+                studentId={me.student_id ?? null}
+                onBack={() => setOpenProjectId(null)}
+                onOpenProject={setOpenProjectId}
+              />
+            ))}
+          {activeTab === 'ai' && <AiAssistantView onOpenProject={openProjectFromElsewhere} />}
+          {activeTab === 'zongce' && <EvaluationView me={me} />}
+          {activeTab === 'me' && (
+            <ProfileView
+              me={me}
+              settings={settings}
+              onSettingsSaved={onRefreshSettings}
+              onOpenProject={openProjectFromElsewhere}
             />
-          ))}
-        {activeTab === 'ai' && <AiAssistantView onOpenProject={openProjectFromElsewhere} />}
-        {activeTab === 'zongce' && <EvaluationView me={me} />}
-        {activeTab === 'me' && (
-          <ProfileView
-            me={me}
-            settings={settings}
-            onSettingsSaved={onRefreshSettings}
-            onOpenProject={openProjectFromElsewhere}
-          />
-        )}
+          )}
+        </ErrorBoundary>
       </div>
     </div>
   );
@@ -167,6 +172,10 @@ function openFeedbackMail() {
   }
 }
 
+// A long title would make the native box taller than the screen and put its button out of reach.
+const NOTICE_TITLE_MAX = 60;
+
 function showUploadNotice(title: string) {
-  showMessageBox(`「${title}」已提交，进入待审核状态，审核通过后将在作品库展示`);
+  const shown = oneLineExcerpt(title, NOTICE_TITLE_MAX);
+  showMessageBox(`「${shown}」已提交，进入待审核状态，审核通过后将在作品库展示`);
 }
