@@ -1,5 +1,6 @@
 #include "desktop_shell.h"
 
+#include "config/shell_config.h"
 #include "page_scripts.h"
 
 namespace gearloom {
@@ -18,8 +19,24 @@ DesktopShell::DesktopShell(std::string bridgeToken) : bridge_(std::move(bridgeTo
   pageScripts_.push_back(bridgeScriptWithToken(bridge_.token()));
 }
 
+void DesktopShell::addCommand(ServiceCommand command) {
+  std::optional<Scope> scope;
+  if (!command.scope.empty()) scope = Scope{{command.scope.begin(), command.scope.end()}};
+  grants_.push_back({std::string(command.command), std::string(kMainWindowLabel), scope});
+  bridge_.commands().add(std::string(command.command), CommandKind::Service,
+                         std::move(command.handler));
+}
+
+void DesktopShell::addProgramCommand(std::string_view name, CommandHandler handler) {
+  bridge_.commands().add(std::string(name), CommandKind::Program, std::move(handler));
+}
+
 void DesktopShell::addPageScript(std::string_view source) {
   pageScripts_.emplace_back(source);
+}
+
+void DesktopShell::answer(const Caller& caller, CommandCall call, Reply reply) const {
+  bridge_.answer(grants_, caller, std::move(call), std::move(reply));
 }
 
 }  // namespace gearloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,21 +9,39 @@
 
 namespace gearloom {
 
-// The shell before it has a window: its command bridge and the scripts it adds to every page,
-// in the order they run.
+// One command of a service, declared once: its name, the scope patterns the main window is granted
+// for it (none for commands that take no scoped input), and what it does.
+struct ServiceCommand {
+  std::string_view command;
+  std::span<const std::string_view> scope;
+  CommandHandler handler;
+};
+
+// The scope of a service command that takes no scoped input.
+inline constexpr std::span<const std::string_view> kUnscoped;
+
+// The shell before it has a window: its command bridge, the grants of its windows and the scripts
+// it adds to every page, in the order they run.
 class DesktopShell {
  public:
   // A shell with its default settings: the bridge, whose page script knows the token.
   explicit DesktopShell(std::string bridgeToken);
 
-  CommandBridge& bridge() { return bridge_; }
-  const CommandBridge& bridge() const { return bridge_; }
-
-  void addPageScript(std::string_view source);
+  std::span<const CommandGrant> grants() const { return grants_; }
   const std::vector<std::string>& pageScripts() const { return pageScripts_; }
+
+  // A service command: registered with the bridge and granted to the main window.
+  void addCommand(ServiceCommand command);
+  // A command of the program itself, which every window may call without a grant.
+  void addProgramCommand(std::string_view name, CommandHandler handler);
+  void addPageScript(std::string_view source);
+
+  // Answers a call from a window against the shell's grants; see CommandBridge::answer.
+  void answer(const Caller& caller, CommandCall call, Reply reply) const;
 
  private:
   CommandBridge bridge_;
+  std::vector<CommandGrant> grants_;
   std::vector<std::string> pageScripts_;
 };
 

@@ -12,9 +12,8 @@ CommandResult greet(const CommandCall& call) {
 }
 
 void registerProgramCommands(DesktopShell& shell) {
-  shell.bridge().commands().add("greet", CommandKind::Program,
-                                [](const CommandCall& call, const std::optional<Scope>&,
-                                   Reply reply) { reply(greet(call)); });
+  shell.addProgramCommand("greet", [](const CommandCall& call, const std::optional<Scope>&,
+                                      Reply reply) { reply(greet(call)); });
 }
 
 }  // namespace gearloom

@@ -4,14 +4,14 @@
 #include "desktop_shell.h"
 #include "host/platform_host.h"
 #include "program_commands.h"
-#include "services/service_module.h"
+#include "services/services.h"
 
 namespace gearloom {
 
 void runShell(const LaunchOptions& options) {
   const auto host = createPlatformHost(options);
   DesktopShell shell(host->newBridgeToken());
-  for (const ServiceModule* service : serviceModules()) service->registerWith(shell, *host);
+  registerServices(shell, *host);
   registerProgramCommands(shell);
   const ShellConfig config = buildConfigOrExit(EmbeddedAssets);
   host->run(shell, config);

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "bridge/command_grant.h"
-#include "config/shell_config.h"
+#include "test_support.h"
 
 namespace gearloom {
 namespace {
@@ -32,7 +32,8 @@ TEST(GlobTest, StarStandsForAnyText) {
 
 class MainWindowGrantsTest : public ::testing::Test {
  protected:
-  const std::vector<CommandGrant> grants = buildShellConfig(EmbeddedAssets).value().grants;
+  testing::RegisteredShell registered;
+  const std::span<const CommandGrant> grants = registered.shell.grants();
 
   const Scope& scopeOf(std::string_view command) {
     const CommandGrant* grant = findGrant(grants, command, "main");

@@ -55,8 +55,8 @@ TEST(SaveDialogTest, SuggestsTheBareNameAndAnswersTheChosenPath) {
   ASSERT_EQ(registered.desktop.suggestedNames, std::vector<std::string>{"作品 附件.zip"});
 
   std::optional<CommandResult> answer;
-  registered.shell.bridge().answer(registered.grants, testing::mainWindowCaller(), call,
-                                   [&answer](CommandResult result) { answer.emplace(result); });
+  registered.shell.answer(testing::mainWindowCaller(), call,
+                          [&answer](CommandResult result) { answer.emplace(result); });
   registered.desktop.pendingSave("/home/user/作品 附件.zip");
   ASSERT_TRUE(answer && answer->ok());
   EXPECT_EQ(**answer, Json("/home/user/作品 附件.zip"));
@@ -65,11 +65,10 @@ TEST(SaveDialogTest, SuggestsTheBareNameAndAnswersTheChosenPath) {
 TEST(SaveDialogTest, CancellingAnswersNull) {
   testing::RegisteredShell registered;
   std::optional<CommandResult> answer;
-  registered.shell.bridge().answer(
-      registered.grants, testing::mainWindowCaller(),
-      CommandCall{.name = "dialog.save",
-                  .args = {{"options", {{"defaultPath", "/tmp/dir/a.txt"}}}}},
-      [&answer](CommandResult result) { answer.emplace(result); });
+  registered.shell.answer(testing::mainWindowCaller(),
+                          CommandCall{.name = "dialog.save",
+                                      .args = {{"options", {{"defaultPath", "/tmp/dir/a.txt"}}}}},
+                          [&answer](CommandResult result) { answer.emplace(result); });
   EXPECT_EQ(registered.desktop.suggestedNames, std::vector<std::string>{"a.txt"});
   registered.desktop.pendingSave(std::nullopt);
   ASSERT_TRUE(answer && answer->ok());

@@ -20,7 +20,7 @@
 #include "desktop_shell.h"
 #include "program_commands.h"
 #include "services/native_desktop.h"
-#include "services/service_module.h"
+#include "services/services.h"
 #include "services/vault/secret_store.h"
 
 namespace gearloom::testing {
@@ -104,19 +104,17 @@ class FakeDesktop : public NativeDesktop {
 struct RegisteredShell {
   FakeDesktop desktop;
   DesktopShell shell{std::string(kToken)};
-  std::vector<CommandGrant> grants;
 
   RegisteredShell() {
-    for (const ServiceModule* service : serviceModules()) service->registerWith(shell, desktop);
+    registerServices(shell, desktop);
     registerProgramCommands(shell);
-    grants = buildShellConfig(EmbeddedAssets).value().grants;
   }
 
   // The answer, or nothing while the command has not replied yet.
   std::optional<CommandResult> call(CommandCall call, const Caller& caller = mainWindowCaller()) {
     std::optional<CommandResult> answer;
-    shell.bridge().answer(grants, caller, std::move(call),
-                          [&answer](CommandResult result) { answer.emplace(std::move(result)); });
+    shell.answer(caller, std::move(call),
+                 [&answer](CommandResult result) { answer.emplace(std::move(result)); });
     return answer;
   }
 };

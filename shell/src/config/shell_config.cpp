@@ -2,7 +2,6 @@
 
 #include "assets/asset_server.h"
 #include "bridge/internal_origin.h"
-#include "services/service_module.h"
 
 namespace gearloom {
 namespace {
@@ -23,18 +22,6 @@ WindowSettings mainWindow() {
   };
 }
 
-std::vector<CommandGrant> mainWindowGrants() {
-  std::vector<CommandGrant> grants;
-  for (const ServiceModule* service : serviceModules()) {
-    for (const GrantRule& rule : service->grants) {
-      std::optional<Scope> scope;
-      if (!rule.scope.empty()) scope = Scope{{rule.scope.begin(), rule.scope.end()}};
-      grants.push_back({std::string(rule.command), std::string(kMainWindowLabel), scope});
-    }
-  }
-  return grants;
-}
-
 }  // namespace
 
 Result<ShellConfig> buildShellConfig(AssetTable assets) {
@@ -48,7 +35,6 @@ Result<ShellConfig> buildShellConfig(AssetTable assets) {
       .windows = {mainWindow()},
       .contentSecurityPolicy = std::nullopt,
       .windowIcon = kWindowIcon,
-      .grants = mainWindowGrants(),
       .assets = assets,
   };
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "assets/packaged_asset.h"
-#include "bridge/command_grant.h"
 #include "config/window_icon.h"
 #include "result.h"
 
@@ -34,11 +33,10 @@ struct ShellConfig {
   std::vector<WindowSettings> windows;
   std::optional<std::string> contentSecurityPolicy;
   WindowIcon windowIcon;
-  std::vector<CommandGrant> grants;
   AssetTable assets;
 };
 
-// Builds the whole configuration, grants included. Fails when the packaged files lack the entry
+// Builds the whole configuration. Fails when the packaged files lack the entry
 // document, since the window would have nothing to show.
 Result<ShellConfig> buildShellConfig(AssetTable assets);
 

@@ -8,10 +8,6 @@
 namespace gearloom {
 namespace {
 
-constexpr std::string_view kSave = "dialog.save";
-constexpr std::string_view kMessage = "dialog.message";
-constexpr GrantRule kGrants[] = {{kSave, {}}, {kMessage, {}}};
-
 // The suggested name from `options.defaultPath`; the dialog fills in a bare file name.
 Result<std::string> suggestedName(const CommandCall& call) {
   const auto found = call.args.find("options");
@@ -24,28 +20,25 @@ Result<std::string> suggestedName(const CommandCall& call) {
   return text.substr(text.find_last_of('/') + 1);
 }
 
-void registerDialogs(DesktopShell& shell, NativeDesktop& desktop) {
-  auto& commands = shell.bridge().commands();
-  commands.add(std::string(kSave), CommandKind::Service,
-               [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                 const auto name = suggestedName(call);
-                 if (!name) return reply(name.failure());
-                 desktop.askSavePath(*name, [reply](std::optional<std::string> chosen) {
-                   reply(chosen ? Json(*chosen) : Json(nullptr));
-                 });
-               });
-  commands.add(std::string(kMessage), CommandKind::Service,
-               [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                 const auto message = requireString(call, "message");
-                 if (!message) return reply(message.failure());
-                 desktop.showMessage(*message);
-                 reply(Json(nullptr));
-               });
-  shell.addPageScript(page_scripts::kAlert);
-}
-
 }  // namespace
 
-const ServiceModule kDialogService{"dialogs", kGrants, registerDialogs};
+void registerDialogs(DesktopShell& shell, NativeDesktop& desktop) {
+  shell.addCommand({"dialog.save", kUnscoped,
+                    [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+                      const auto name = suggestedName(call);
+                      if (!name) return reply(name.failure());
+                      desktop.askSavePath(*name, [reply](std::optional<std::string> chosen) {
+                        reply(chosen ? Json(*chosen) : Json(nullptr));
+                      });
+                    }});
+  shell.addCommand({"dialog.message", kUnscoped,
+                    [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+                      const auto message = requireString(call, "message");
+                      if (!message) return reply(message.failure());
+                      desktop.showMessage(*message);
+                      reply(Json(nullptr));
+                    }});
+  shell.addPageScript(page_scripts::kAlert);
+}
 
 }  // namespace gearloom

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "services/service_module.h"
-
 namespace gearloom {
 
+class DesktopShell;
+class NativeDesktop;
+
 // `dialog.save` and `dialog.message`, and the page script that routes `alert` to the message box.
-extern const ServiceModule kDialogService;
+void registerDialogs(DesktopShell& shell, NativeDesktop& desktop);
 
 }  // namespace gearloom

@@ -7,9 +7,7 @@
 namespace gearloom {
 namespace {
 
-constexpr std::string_view kWriteFile = "fs.write_file";
 constexpr std::string_view kEveryPath[] = {"**"};
-constexpr GrantRule kGrants[] = {{kWriteFile, kEveryPath}};
 
 CommandResult writeRequestedFile(const CommandCall& call, const std::optional<Scope>& scope) {
   const auto encodedPath = requireHeader(call, "path");
@@ -29,14 +27,13 @@ CommandResult writeRequestedFile(const CommandCall& call, const std::optional<Sc
   return Json(nullptr);
 }
 
-void registerFileAccess(DesktopShell& shell, NativeDesktop&) {
-  shell.bridge().commands().add(std::string(kWriteFile), CommandKind::Service,
-                                [](const CommandCall& call, const std::optional<Scope>& scope,
-                                   Reply reply) { reply(writeRequestedFile(call, scope)); });
-}
-
 }  // namespace
 
-const ServiceModule kFileAccessService{"file access", kGrants, registerFileAccess};
+void registerFileAccess(DesktopShell& shell, NativeDesktop&) {
+  shell.addCommand({"fs.write_file", kEveryPath,
+                    [](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
+                      reply(writeRequestedFile(call, scope));
+                    }});
+}
 
 }  // namespace gearloom

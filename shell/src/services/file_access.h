@@ -1,10 +1,11 @@
 #pragma once
 
-#include "services/service_module.h"
-
 namespace gearloom {
 
+class DesktopShell;
+class NativeDesktop;
+
 // `fs.write_file`: the request body written whole to the percent-encoded `path` header.
-extern const ServiceModule kFileAccessService;
+void registerFileAccess(DesktopShell& shell, NativeDesktop& desktop);
 
 }  // namespace gearloom

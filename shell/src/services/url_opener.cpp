@@ -8,35 +8,31 @@
 namespace gearloom {
 namespace {
 
-constexpr std::string_view kOpenUrl = "opener.open_url";
 constexpr std::string_view kExternalAddresses[] = {"mailto:*", "tel:*", "http://*", "https://*"};
-constexpr GrantRule kGrants[] = {{kOpenUrl, kExternalAddresses}};
-
-void registerUrlOpener(DesktopShell& shell, NativeDesktop& desktop) {
-  shell.bridge().commands().add(
-      std::string(kOpenUrl), CommandKind::Service,
-      [&desktop](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
-        const auto url = requireString(call, "url");
-        if (!url) return reply(url.failure());
-        const auto program = optionalString(call, "with");
-        if (!program) return reply(program.failure());
-        // Only the system's default handler is granted, never a program named by the page.
-        if (program->has_value()) {
-          return reply(
-              invalidArgument(call, "with", "opening with another program is not allowed"));
-        }
-        if (!scope || !scope->allows(*url)) {
-          return reply(Failure{"the address " + *url + " is not allowed by the opener's scope"});
-        }
-        const Status opened = desktop.openWithDefaultHandler(*url);
-        if (!opened) return reply(opened.failure());
-        reply(Json(nullptr));
-      });
-  shell.addPageScript(page_scripts::kLinkOpening);
-}
 
 }  // namespace
 
-const ServiceModule kUrlOpenerService{"opener", kGrants, registerUrlOpener};
+void registerUrlOpener(DesktopShell& shell, NativeDesktop& desktop) {
+  shell.addCommand(
+      {"opener.open_url", kExternalAddresses,
+       [&desktop](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
+         const auto url = requireString(call, "url");
+         if (!url) return reply(url.failure());
+         const auto program = optionalString(call, "with");
+         if (!program) return reply(program.failure());
+         // Only the system's default handler is granted, never a program named by the page.
+         if (program->has_value()) {
+           return reply(
+               invalidArgument(call, "with", "opening with another program is not allowed"));
+         }
+         if (!scope || !scope->allows(*url)) {
+           return reply(Failure{"the address " + *url + " is not allowed by the opener's scope"});
+         }
+         const Status opened = desktop.openWithDefaultHandler(*url);
+         if (!opened) return reply(opened.failure());
+         reply(Json(nullptr));
+       }});
+  shell.addPageScript(page_scripts::kLinkOpening);
+}
 
 }  // namespace gearloom

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/service_module.h"
-
 namespace gearloom {
+
+class DesktopShell;
+class NativeDesktop;
 
 // `opener.open_url`: hands an address inside its scope to the system's default handler, and adds
 // the link-opening page script.
-extern const ServiceModule kUrlOpenerService;
+void registerUrlOpener(DesktopShell& shell, NativeDesktop& desktop);
 
 }  // namespace gearloom

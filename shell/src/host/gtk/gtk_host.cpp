@@ -42,7 +42,7 @@ void GtkHost::run(const DesktopShell& shell, const ShellConfig& config) {
   productName_ = config.productName;
   identifier_ = config.identifier;
 
-  InternalOrigin origin(shell.bridge(), config);
+  InternalOrigin origin(shell, config);
   const auto context = createWebContext(config.identifier);
   origin.registerWith(context.get());
   std::optional<AutomationHook> automation;

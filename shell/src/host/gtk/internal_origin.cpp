@@ -57,8 +57,7 @@ Headers lowerCaseHeaders(SoupMessageHeaders* headers) {
 // A raw-byte command while its body is being read.
 struct PendingRawCommand {
   GObjectPtr<WebKitURISchemeRequest> request;
-  const CommandBridge* bridge;
-  const ShellConfig* config;
+  const DesktopShell* shell;
   CommandCall call;
   std::string windowLabel;
   std::string pageUri;
@@ -67,8 +66,8 @@ struct PendingRawCommand {
 
 void dispatchRawCommand(std::unique_ptr<PendingRawCommand> pending) {
   const Caller caller{pending->windowLabel, pending->pageUri, pending->token};
-  pending->bridge->answer(
-      pending->config->grants, caller, std::move(pending->call),
+  pending->shell->answer(
+      caller, std::move(pending->call),
       [request = std::shared_ptr<WebKitURISchemeRequest>(std::move(pending->request))](
           CommandResult result) {
         if (result) {
@@ -98,8 +97,8 @@ void onBodyRead(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-InternalOrigin::InternalOrigin(const CommandBridge& bridge, const ShellConfig& config)
-    : bridge_(bridge), config_(config) {}
+InternalOrigin::InternalOrigin(const DesktopShell& shell, const ShellConfig& config)
+    : shell_(shell), config_(config) {}
 
 void InternalOrigin::registerWith(WebKitWebContext* context) {
   const std::string scheme(kInternalScheme);
@@ -151,8 +150,7 @@ void InternalOrigin::answerRawCommand(WebKitURISchemeRequest* request,
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   auto pending = std::make_unique<PendingRawCommand>(PendingRawCommand{
       .request = retain(request),
-      .bridge = &bridge_,
-      .config = &config_,
+      .shell = &shell_,
       .call = std::move(call),
       .windowLabel = std::string(windowLabelOf(view)),
       .pageUri = std::string(currentUri(view)),

@@ -2,8 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include "bridge/command_bridge.h"
 #include "config/shell_config.h"
+#include "desktop_shell.h"
 
 namespace gearloom {
 
@@ -11,7 +11,7 @@ namespace gearloom {
 // commands posted to /__ipc/<command>.
 class InternalOrigin {
  public:
-  InternalOrigin(const CommandBridge& bridge, const ShellConfig& config);
+  InternalOrigin(const DesktopShell& shell, const ShellConfig& config);
   InternalOrigin(const InternalOrigin&) = delete;
   InternalOrigin& operator=(const InternalOrigin&) = delete;
 
@@ -22,7 +22,7 @@ class InternalOrigin {
   void serve(WebKitURISchemeRequest* request);
   void answerRawCommand(WebKitURISchemeRequest* request, std::string_view command);
 
-  const CommandBridge& bridge_;
+  const DesktopShell& shell_;
   const ShellConfig& config_;
 };
 

@@ -48,7 +48,7 @@ void applySettings(GtkWindow* window, const WindowSettings& settings, const Wind
 MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
                        const ShellConfig& config, const WindowSettings& settings,
                        bool controlledByAutomation)
-    : messages_(shell.bridge(), config.grants), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+    : messages_(shell), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
   applySettings(GTK_WINDOW(window_), settings, config.windowIcon);
 
   const auto contentManager = contentManagerWith(shell);

@@ -28,9 +28,7 @@ void sendReply(WebKitScriptMessageReply* reply, JSCContext* context, const Comma
 
 }  // namespace
 
-ScriptMessageBridge::ScriptMessageBridge(const CommandBridge& bridge,
-                                         std::span<const CommandGrant> grants)
-    : bridge_(bridge), grants_(grants) {}
+ScriptMessageBridge::ScriptMessageBridge(const DesktopShell& shell) : shell_(shell) {}
 
 void ScriptMessageBridge::attach(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
@@ -74,7 +72,7 @@ void ScriptMessageBridge::answer(JSCValue* value, WebKitScriptMessageReply* repl
   std::shared_ptr<WebKitScriptMessageReply> pendingReply(webkit_script_message_reply_ref(reply),
                                                          ReplyUnref());
   std::shared_ptr<JSCContext> context(retain(jsc_value_get_context(value)));
-  bridge_.answer(grants_, caller, std::move(call), [pendingReply, context](CommandResult result) {
+  shell_.answer(caller, std::move(call), [pendingReply, context](CommandResult result) {
     sendReply(pendingReply.get(), context.get(), result);
   });
 }

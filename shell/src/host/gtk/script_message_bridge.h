@@ -2,16 +2,14 @@
 
 #include <webkit2/webkit2.h>
 
-#include <span>
-
-#include "bridge/command_bridge.h"
+#include "desktop_shell.h"
 
 namespace gearloom {
 
 // Answers `invoke` calls that the page posts to the script-message handler `gearloom`.
 class ScriptMessageBridge {
  public:
-  ScriptMessageBridge(const CommandBridge& bridge, std::span<const CommandGrant> grants);
+  explicit ScriptMessageBridge(const DesktopShell& shell);
   ScriptMessageBridge(const ScriptMessageBridge&) = delete;
   ScriptMessageBridge& operator=(const ScriptMessageBridge&) = delete;
 
@@ -23,8 +21,7 @@ class ScriptMessageBridge {
                             WebKitScriptMessageReply* reply, gpointer self);
   void answer(JSCValue* value, WebKitScriptMessageReply* reply);
 
-  const CommandBridge& bridge_;
-  std::span<const CommandGrant> grants_;
+  const DesktopShell& shell_;
   WebKitWebView* view_ = nullptr;
 };
 

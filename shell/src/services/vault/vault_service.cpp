@@ -10,11 +10,6 @@
 namespace gearloom {
 namespace {
 
-constexpr std::string_view kRead = "vault.read";
-constexpr std::string_view kWrite = "vault.write";
-constexpr std::string_view kRemove = "vault.remove";
-constexpr GrantRule kGrants[] = {{kRead, {}}, {kWrite, {}}, {kRemove, {}}};
-
 // A vault per call, kept alive by the call's own answer.
 std::shared_ptr<TokenVault> openVault(NativeDesktop& desktop) {
   return std::make_shared<TokenVault>(desktop.secretStore(),
@@ -28,32 +23,29 @@ TokenVault::Done answerNull(std::shared_ptr<TokenVault> vault, Reply reply) {
   };
 }
 
-void registerTokenVault(DesktopShell& shell, NativeDesktop& desktop) {
-  auto& commands = shell.bridge().commands();
-  commands.add(std::string(kRead), CommandKind::Service,
-               [&desktop](const CommandCall&, const std::optional<Scope>&, Reply reply) {
-                 auto vault = openVault(desktop);
-                 vault->read([vault, reply](Result<std::optional<std::string>> token) {
-                   if (!token) return reply(token.failure());
-                   reply(token->has_value() ? Json(**token) : Json(nullptr));
-                 });
-               });
-  commands.add(std::string(kWrite), CommandKind::Service,
-               [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                 auto token = requireString(call, "token");
-                 if (!token) return reply(token.failure());
-                 auto vault = openVault(desktop);
-                 vault->write(std::move(token).value(), answerNull(vault, std::move(reply)));
-               });
-  commands.add(std::string(kRemove), CommandKind::Service,
-               [&desktop](const CommandCall&, const std::optional<Scope>&, Reply reply) {
-                 auto vault = openVault(desktop);
-                 vault->remove(answerNull(vault, std::move(reply)));
-               });
-}
-
 }  // namespace
 
-const ServiceModule kTokenVaultService{"token vault", kGrants, registerTokenVault};
+void registerTokenVault(DesktopShell& shell, NativeDesktop& desktop) {
+  shell.addCommand({"vault.read", kUnscoped,
+                    [&desktop](const CommandCall&, const std::optional<Scope>&, Reply reply) {
+                      auto vault = openVault(desktop);
+                      vault->read([vault, reply](Result<std::optional<std::string>> token) {
+                        if (!token) return reply(token.failure());
+                        reply(token->has_value() ? Json(**token) : Json(nullptr));
+                      });
+                    }});
+  shell.addCommand({"vault.write", kUnscoped,
+                    [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+                      auto token = requireString(call, "token");
+                      if (!token) return reply(token.failure());
+                      auto vault = openVault(desktop);
+                      vault->write(std::move(token).value(), answerNull(vault, std::move(reply)));
+                    }});
+  shell.addCommand({"vault.remove", kUnscoped,
+                    [&desktop](const CommandCall&, const std::optional<Scope>&, Reply reply) {
+                      auto vault = openVault(desktop);
+                      vault->remove(answerNull(vault, std::move(reply)));
+                    }});
+}
 
 }  // namespace gearloom
