@@ -86,10 +86,16 @@ export const homeTabs = (page: Page) => page.getByRole('tablist', { name: '主�
 /** The login card's submit button; its presence means nobody is signed in. */
 export const loginButton = (page: Page) => page.getByRole('button', { name: '登 录' });
 
+/** A work's card in the library: a button whose name starts with the work's title. */
+export const workCard = (page: Page, title: string) =>
+  page.getByRole('button', { name: new RegExp(`^${escapeRegExp(title)}\\s`) });
+
+const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
 /** Finds a work in the library by its title and opens its detail. */
 export async function openWork(page: Page, title: string) {
   await page.getByRole('textbox', { name: '全局关键词搜索' }).fill(title);
-  await page.getByRole('button', { name: title, exact: true }).click();
+  await workCard(page, title).click();
   await expect(page.getByRole('button', { name: '← 返回作品库' })).toBeVisible();
 }
 

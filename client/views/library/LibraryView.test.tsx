@@ -38,6 +38,8 @@ async function settle(ms = 0) {
 
 const user = () => userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
 const searchBox = () => screen.getByRole('textbox', { name: '全局关键词搜索' });
+/** A work's card: its accessible name starts with the title (and "作品 1" is not "作品 10"). */
+const cardNamed = (title: string) => new RegExp(`^${title}(?![0-9])`);
 const pathsSince = (count: number) => server.requests.slice(count).map((request) => request.path);
 
 describe('LibraryView', () => {
@@ -140,7 +142,7 @@ describe('LibraryView', () => {
     await user().type(searchBox(), ' arm {Enter}');
     await settle();
     expect(pathsSince(before)).toEqual(['/api/projects?q=arm&page=1&page_size=8']);
-    expect(screen.getByRole('button', { name: '机械臂' })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: cardNamed('机械臂') })).toBeInTheDocument();
     await settle(400);
     expect(pathsSince(before)).toHaveLength(1);
   });
@@ -154,12 +156,12 @@ describe('LibraryView', () => {
     show();
     await user().type(searchBox(), 'new');
     await settle(400);
-    expect(screen.getByRole('button', { name: '新答案' })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: cardNamed('新答案') })).toBeInTheDocument();
 
     firstAnswer.resolve({ body: { items: [aProject({ title: '旧答案' })], total: 1 } });
     await settle();
-    expect(screen.queryByRole('button', { name: '旧答案' })).toBeNull();
-    expect(screen.getByRole('button', { name: '新答案' })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: cardNamed('旧答案') })).toBeNull();
+    expect(screen.getByRole('button', { name: cardNamed('新答案') })).toBeInTheDocument();
     expect(screen.queryByText('加载中…')).toBeNull();
   });
 
@@ -223,7 +225,7 @@ describe('LibraryView', () => {
       await user().click(screen.getByRole('button', { name: '重试' }));
       await settle();
       expect(screen.queryByRole('alert')).toBeNull();
-      expect(screen.getByRole('button', { name: '作品 1' })).toBeInTheDocument();
+      expect(screen.getByRole('button', { name: cardNamed('作品 1') })).toBeInTheDocument();
     },
   );
 
@@ -250,14 +252,14 @@ describe('LibraryView', () => {
     await user().click(screen.getByRole('button', { name: '下一页' }));
     await settle();
 
-    expect(screen.getByRole('button', { name: '作品 1' })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: cardNamed('作品 1') })).toBeInTheDocument();
     expect(screen.getByText('加载中…')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: '上一页' })).toBeDisabled();
     expect(screen.getByRole('button', { name: '下一页' })).toBeDisabled();
 
     nextPage.resolve({ body: aPage(8, 20, 9) });
     await settle();
-    expect(screen.getByRole('button', { name: '作品 9' })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: cardNamed('作品 9') })).toBeInTheDocument();
     expect(screen.queryByText('加载中…')).toBeNull();
   });
 
@@ -275,8 +277,8 @@ describe('LibraryView', () => {
     expect(screen.queryByRole('group', { name: '年份' })).toBeNull();
     expect(screen.queryByRole('group', { name: '赛道' })).toBeNull();
 
-    await clicks.click(screen.getByRole('button', { name: '机械臂' }));
-    screen.getByRole('button', { name: '机械臂' }).focus();
+    await clicks.click(screen.getByRole('button', { name: cardNamed('机械臂') }));
+    screen.getByRole('button', { name: cardNamed('机械臂') }).focus();
     await clicks.keyboard('{Enter}');
     expect(onOpenProject.mock.calls).toEqual([[12], [12]]);
   });

@@ -38,6 +38,36 @@ describe('ProjectCard', () => {
     expect(container.querySelectorAll('.mini-tag')).toHaveLength(4);
     expect(screen.queryByText('e')).toBeNull();
   });
+
+  it('is a button named by what it shows: title, owner, year, track, tags and award', () => {
+    const tags = [{ id: 1, name: '视觉' }];
+    render(
+      <ProjectCard
+        project={aProject({
+          title: '视觉分拣小车',
+          owner_username: 'sunjie',
+          year: 2025,
+          track: '硬件赛道',
+          award_level: '一等奖',
+          tags,
+        })}
+        onOpen={() => {}}
+      />,
+    );
+    // Browsers put a space between the card's block parts; the DOM emulation does not.
+    expect(screen.getByRole('button')).toHaveAccessibleName(
+      /^视觉分拣小车\s*sunjie · 2025 · 硬件赛道\s*视觉\s*一等奖$/,
+    );
+  });
+
+  it.each(['{Enter}', ' '])('opens with %s as with a click', async (key) => {
+    const onOpen = vi.fn();
+    const project = aProject();
+    render(<ProjectCard project={project} onOpen={onOpen} />);
+    screen.getByRole('button').focus();
+    await userEvent.keyboard(key);
+    expect(onOpen).toHaveBeenCalledWith(project);
+  });
 });
 
 describe('ChipGroup', () => {

@@ -29,38 +29,33 @@ export function ProjectCard({
 }) {
   const { id, title, award_level: award, owner_username, year, track, tags } = project;
   const shownTags = (tags ?? []).slice(0, MAX_CARD_TAGS);
+  // A button whose name is what the card shows: the body comes first so that the name starts with
+  // the title; the style draws the cover above it. The initial is decoration.
   return (
-    <div
-      class="project-card"
-      role="button"
-      tabIndex={0}
-      aria-label={title}
-      onClick={() => onOpen(project)}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') onOpen(project);
-      }}
-    >
-      <div class="cover" style={{ background: coverColour(id) }}>
-        <span class="cover-char">{Array.from(title)[0] ?? ''}</span>
-        <span class={`award-badge ${awardClass(award)}`}>{award || '未评级'}</span>
-      </div>
-      <div class="card-body">
-        <div class="card-title" title={title}>
+    <button type="button" class="project-card" onClick={() => onOpen(project)}>
+      <span class="card-body">
+        <span class="card-title" title={title}>
           {title}
-        </div>
-        <div class="card-meta">
+        </span>
+        <span class="card-meta">
           {`${owner_username || '匿名'} · ${year ?? '—'} · ${track || '—'}`}
-        </div>
+        </span>
         {shownTags.length > 0 && (
-          <div class="card-tags">
+          <span class="card-tags">
             {shownTags.map((tag) => (
               <span class="mini-tag" key={tag.id}>
                 {tag.name}
               </span>
             ))}
-          </div>
+          </span>
         )}
-      </div>
-    </div>
+      </span>
+      <span class="cover" style={{ background: coverColour(id) }}>
+        <span class="cover-char" aria-hidden="true">
+          {Array.from(title)[0] ?? ''}
+        </span>
+        <span class={`award-badge ${awardClass(award)}`}>{award || '未评级'}</span>
+      </span>
+    </button>
   );
 }
