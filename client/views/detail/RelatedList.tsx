@@ -4,9 +4,9 @@ export function RelatedList({ works, onOpen }: { works: Project[]; onOpen: (id: 
   if (works.length === 0) return null;
   return (
     <section class="related" aria-labelledby="related-title">
-      <h3 class="related-title" id="related-title">
+      <h2 class="related-title" id="related-title">
         相关推荐
-      </h3>
+      </h2>
       <div class="related-list">
         {works.map((work) => (
           <button type="button" class="related-card" key={work.id} onClick={() => onOpen(work.id)}>
