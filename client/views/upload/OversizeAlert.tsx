@@ -1,5 +1,4 @@
-import { formatSize } from '../../core/format';
-import { ATTACHMENT_LIMIT_MB, OVERSIZE_TIPS } from './wizardRules';
+import { ATTACHMENT_LIMIT_MB, OVERSIZE_TIPS, oversizeSizeText } from './wizardRules';
 
 /** The last attachment refused for its size. */
 export interface OversizeFile {
@@ -16,7 +15,7 @@ export function OversizeAlert({ file }: { file: OversizeFile }) {
           📎
         </span>
         <span class="alert-text">
-          {`附件太大：「${file.name}」（${formatSize(file.size)}）超过单文件 ${ATTACHMENT_LIMIT_MB}MB 上限， 已自动跳过该附件，「${file.kindLabel}」的文字笔记仍在`}
+          {`附件太大：「${file.name}」（${oversizeSizeText(file.size)}）超过单文件 ${ATTACHMENT_LIMIT_MB}MB 上限， 已自动跳过该附件，「${file.kindLabel}」的文字笔记仍在`}
         </span>
       </div>
       <ul class="oversize-tips">

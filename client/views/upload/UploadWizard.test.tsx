@@ -179,7 +179,7 @@ describe('UploadWizard', () => {
     );
     const alert = screen.getByRole('alert');
     expect(alert).toHaveTextContent(
-      '附件太大：「big.step」（50.0 MB）超过单文件 50MB 上限， 已自动跳过该附件，「机械结构」的文字笔记仍在',
+      '附件太大：「big.step」（52428801 B）超过单文件 50MB 上限， 已自动跳过该附件，「机械结构」的文字笔记仍在',
     );
     expect(within(alert).getAllByRole('listitem')).toHaveLength(3);
     expect(structure.queryByText(/ok\.step/)).toBeNull();

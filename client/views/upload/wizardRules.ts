@@ -1,6 +1,6 @@
 // The wizard's own rules, kept free of the DOM: limits, step checks, tag cleaning and the summary.
 
-import { trimText } from '../../core/format';
+import { formatSize, trimText } from '../../core/format';
 import {
   GRANULE_KINDS,
   granuleKindLabel,
@@ -63,6 +63,20 @@ export function factsComplete(facts: WorkFacts): boolean {
 }
 
 export const isOversize = (file: { size: number }) => file.size > MAX_ATTACHMENT_BYTES;
+
+const BYTES_PER_MB = 1048576;
+
+/**
+ * The size of a refused attachment, written so that it visibly exceeds the limit: as `formatSize`
+ * gives it, with two decimals where one decimal reads as the limit itself, and as a byte count
+ * where two decimals still do (52428801 bytes are "50.0 MB" and "50.00 MB").
+ */
+export function oversizeSizeText(bytes: number): string {
+  const shown = formatSize(bytes);
+  if (shown !== `${ATTACHMENT_LIMIT_MB}.0 MB`) return shown;
+  const twoDecimals = (bytes / BYTES_PER_MB).toFixed(2);
+  return twoDecimals === `${ATTACHMENT_LIMIT_MB}.00` ? `${bytes} B` : `${twoDecimals} MB`;
+}
 
 const hasContent = (draft: GranuleDraft) => trimText(draft.note) !== '' || draft.file !== null;
 
