@@ -1,6 +1,7 @@
 import type { ComponentProps, FunctionComponent } from 'preact';
 import type { ClubSettings, User } from '../../core/records';
 import { AiAssistantView } from '../assistant/AiAssistantView';
+import { EvaluationView } from '../evaluation/EvaluationView';
 import { ProjectDetailView } from '../detail/ProjectDetailView';
 import { LibraryView } from '../library/LibraryView';
 import { UploadWizard } from '../upload/UploadWizard';
@@ -21,9 +22,8 @@ export type UploadWizardProps = ComponentProps<typeof UploadWizard>;
 export { AiAssistantView };
 export type AiAssistantViewProps = ComponentProps<typeof AiAssistantView>;
 
-export interface EvaluationViewProps {
-  me: User;
-}
+export { EvaluationView };
+export type EvaluationViewProps = ComponentProps<typeof EvaluationView>;
 
 export interface ProfileViewProps {
   me: User;
@@ -32,5 +32,4 @@ export interface ProfileViewProps {
   onOpenProject: (id: number) => void;
 }
 
-export const EvaluationView: FunctionComponent<EvaluationViewProps> = NotYetAvailable;
 export const ProfileView: FunctionComponent<ProfileViewProps> = NotYetAvailable;
