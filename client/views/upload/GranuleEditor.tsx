@@ -22,6 +22,7 @@ export function GranuleEditor({
 }) {
   const labelId = useId();
   const picker = useRef<HTMLInputElement>(null);
+  const pickButton = useRef<HTMLButtonElement>(null);
   const clearPicker = () => {
     if (picker.current) picker.current.value = '';
   };
@@ -41,6 +42,8 @@ export function GranuleEditor({
               onClick={() => {
                 clearPicker();
                 onRemoveFile();
+                // The chip goes with its button; the keyboard goes on from the picker.
+                pickButton.current?.focus();
               }}
             >
               ×
@@ -65,7 +68,12 @@ export function GranuleEditor({
             if (!onPick(event.currentTarget.files?.[0] ?? null)) clearPicker();
           }}
         />
-        <button type="button" class="btn-ghost" onClick={() => picker.current?.click()}>
+        <button
+          ref={pickButton}
+          type="button"
+          class="btn-ghost"
+          onClick={() => picker.current?.click()}
+        >
           + 选择附件
         </button>
       </div>
