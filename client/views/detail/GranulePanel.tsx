@@ -1,7 +1,9 @@
+import { useRef } from 'preact/hooks';
 import { safeFileName } from '../../core/api-client';
 import { formatSize } from '../../core/format';
 import { GRANULE_KINDS, type Granule } from '../../core/records';
 import { TabList } from '../common/TabList';
+import { useFocusIfDropped } from '../common/useFocusIfDropped';
 
 const PICTURE_NAME = /\.(png|jpe?g|gif|bmp|webp)$/i;
 
@@ -113,6 +115,9 @@ function GranuleItem({
   onDownload: (granule: Granule) => void;
 }) {
   const { title, note_text: note, file_name: fileName, file_size: fileSize } = granule;
+  const downloadButton = useRef<HTMLButtonElement>(null);
+  // The button is disabled while its file downloads; the keyboard comes back to it afterwards.
+  useFocusIfDropped(downloadButton, downloadingId === granule.id);
   return (
     <div class="granule-item">
       <div class="granule-title">{title}</div>
@@ -127,6 +132,7 @@ function GranuleItem({
             <span class="file-size">{formatSize(fileSize)}</span>
             {unlocked ? (
               <button
+                ref={downloadButton}
                 type="button"
                 class="btn-ghost"
                 disabled={downloadingId !== null}

@@ -1,3 +1,5 @@
+import { useRef } from 'preact/hooks';
+import { useFocusIfDropped } from '../common/useFocusIfDropped';
 import type { UnlockState } from '../../core/records';
 
 /** The member's unlock state of a work, with the request button where one can be sent. */
@@ -12,6 +14,9 @@ export function UnlockBar({
   reviewReason: string | null;
   onRequest: () => void;
 }) {
+  const bar = useRef<HTMLDivElement>(null);
+  // A sent request turns "申请解锁" into the disabled "审批中": the keyboard stays on the bar.
+  useFocusIfDropped(bar, status);
   let text: string;
   let button = null;
   switch (status) {
@@ -38,7 +43,7 @@ export function UnlockBar({
       );
   }
   return (
-    <div class={`unlock-bar st-${status}`} role="status">
+    <div ref={bar} class={`unlock-bar st-${status}`} role="status" tabIndex={-1}>
       <span class="unlock-dot" aria-hidden="true" />
       <span class="unlock-text">{text}</span>
       {button}
