@@ -9,12 +9,12 @@
 namespace gearloom {
 
 void runShell(const LaunchOptions& options) {
-  const auto host = createPlatformHost(options);
+  const ShellConfig config = buildConfigOrExit(EmbeddedAssets);
+  const auto host = createPlatformHost(options, config);
   DesktopShell shell(host->newBridgeToken());
   registerServices(shell, *host);
   registerProgramCommands(shell);
-  const ShellConfig config = buildConfigOrExit(EmbeddedAssets);
-  host->run(shell, config);
+  host->run(shell);
 }
 
 }  // namespace gearloom

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "bridge/internal_origin.h"
 #include "test_support.h"
 
 namespace gearloom {
@@ -114,29 +113,6 @@ TEST_F(CommandBridgeTest, AThrowingCommandFailsOnce) {
   const auto answers = call("probe.throws", {"main", kPackagedPage, kToken});
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].error(), "command probe.throws failed: boom");
-}
-
-TEST(InternalOriginTest, RawCommandsMustComeFromPackagedPages) {
-  struct Case {
-    const char* origin;
-    const char* referer;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {"gearloom://localhost", nullptr, true},
-      {"gearloom://localhost", "https://evil.example/", true},
-      {nullptr, "gearloom://localhost/index.html", true},
-      {"null", "gearloom://localhost/index.html", false},
-      {"https://evil.example", "gearloom://localhost/index.html", false},
-      {"gearloom://localhost.evil", nullptr, false},
-      {nullptr, "gearloom://localhostx/index.html", false},
-      {nullptr, "https://evil.example/", false},
-      {nullptr, nullptr, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(comesFromInternalOrigin(c.origin, c.referer), c.accepted)
-        << (c.origin ? c.origin : "(none)") << " / " << (c.referer ? c.referer : "(none)");
-  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bridge/command_bridge.h"
-#include "bridge/internal_origin.h"
+#include "bridge/origin_policy.h"
 #include "config/shell_config.h"
 #include "desktop_shell.h"
 #include "program_commands.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "bridge/internal_origin.h"
+#include "bridge/origin_policy.h"
 
 namespace gearloom {
 namespace {

@@ -1,7 +1,7 @@
 #include "config/shell_config.h"
 
 #include "assets/asset_server.h"
-#include "bridge/internal_origin.h"
+#include "bridge/origin_policy.h"
 
 namespace gearloom {
 namespace {

@@ -17,9 +17,11 @@ class PlatformHost : public NativeDesktop {
   // A fresh random token for the page bridge, hex digits only.
   virtual std::string newBridgeToken() = 0;
   // Creates the windows of the configuration and runs the event loop until they are closed.
-  virtual void run(const DesktopShell& shell, const ShellConfig& config) = 0;
+  virtual void run(const DesktopShell& shell) = 0;
 };
 
-std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options);
+// The host for the configuration, which must outlive it.
+std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options,
+                                                 const ShellConfig& config);
 
 }  // namespace gearloom

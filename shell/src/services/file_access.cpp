@@ -1,6 +1,7 @@
 #include "services/file_access.h"
 
 #include "bridge/arguments.h"
+#include "bridge/percent_decode.h"
 #include "desktop_shell.h"
 #include "services/file_write.h"
 

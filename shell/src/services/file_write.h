@@ -24,9 +24,6 @@ struct WriteOptions {
 // defaults, and each missing or non-boolean field keeps its default.
 WriteOptions parseWriteOptions(std::optional<std::string_view> json);
 
-// Decodes a percent-encoded URI component (as encodeURIComponent writes it).
-Result<std::string> percentDecode(std::string_view encoded);
-
 // Writes all bytes and closes the file before answering; failures name the path.
 Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  const WriteOptions& options);

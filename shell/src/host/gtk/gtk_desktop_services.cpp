@@ -1,5 +1,6 @@
 #include <string>
 
+#include "config/shell_config.h"
 #include "host/gtk/gtk_host.h"
 
 namespace gearloom {
@@ -52,7 +53,7 @@ void GtkHost::onSaveResponse(GtkNativeDialog* dialog, gint response, gpointer se
 void GtkHost::showMessage(std::string_view text) {
   GtkWidget* box = gtk_message_dialog_new(parent_, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
                                           GTK_BUTTONS_OK, "%s", std::string(text).c_str());
-  gtk_window_set_title(GTK_WINDOW(box), productName_.c_str());
+  gtk_window_set_title(GTK_WINDOW(box), config_.productName.c_str());
   gtk_window_set_modal(GTK_WINDOW(box), TRUE);
   g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   // Shown, never run: the page's alert must not wait for the box to be closed.

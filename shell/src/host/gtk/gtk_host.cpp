@@ -6,19 +6,21 @@
 #include "config/shell_config.h"
 #include "desktop_shell.h"
 #include "fatal.h"
+#include "host/gtk/asset_scheme.h"
 #include "host/gtk/automation.h"
-#include "host/gtk/internal_origin.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/random_token.h"
 #include "host/gtk/web_context.h"
 
 namespace gearloom {
 
-std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options) {
-  return std::make_unique<GtkHost>(options);
+std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options,
+                                                 const ShellConfig& config) {
+  return std::make_unique<GtkHost>(options, config);
 }
 
-GtkHost::GtkHost(const LaunchOptions& options) : options_(options) {}
+GtkHost::GtkHost(const LaunchOptions& options, const ShellConfig& config)
+    : options_(options), config_(config), folders_(userFoldersOf(config.identifier)) {}
 
 GtkHost::~GtkHost() {
   setParent(nullptr);
@@ -35,23 +37,27 @@ void GtkHost::setParent(GtkWidget* window) {
   if (parent_) g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
 }
 
-void GtkHost::run(const DesktopShell& shell, const ShellConfig& config) {
+SecretStore& GtkHost::secretStore() {
+  return secrets_;
+}
+
+std::filesystem::path GtkHost::userDataFolder() const {
+  return folders_.data;
+}
+
+void GtkHost::run(const DesktopShell& shell) {
   if (!gtk_init_check(nullptr, nullptr)) {
     fatalError("failed to run the application: cannot open the display");
   }
-  productName_ = config.productName;
-  identifier_ = config.identifier;
-
-  InternalOrigin origin(shell, config);
-  const auto context = createWebContext(config.identifier);
-  origin.registerWith(context.get());
+  const auto context = createWebContext(folders_);
+  registerAssetScheme(context.get(), shell, config_);
   std::optional<AutomationHook> automation;
-  if (options_.automation) automation.emplace(context.get(), config);
+  if (options_.automation) automation.emplace(context.get(), config_);
 
   std::vector<std::unique_ptr<MainWindow>> windows;
-  for (const WindowSettings& settings : config.windows) {
+  for (const WindowSettings& settings : config_.windows) {
     auto window =
-        std::make_unique<MainWindow>(context.get(), shell, config, settings, options_.automation);
+        std::make_unique<MainWindow>(context.get(), shell, config_, settings, options_.automation);
     // Closing the window ends the event loop and with it the process.
     g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     windows.push_back(std::move(window));

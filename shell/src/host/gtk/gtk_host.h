@@ -9,6 +9,7 @@
 
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/secret_service_store.h"
+#include "host/gtk/user_folders.h"
 #include "host/platform_host.h"
 
 namespace gearloom {
@@ -17,11 +18,11 @@ namespace gearloom {
 // as their parent.
 class GtkHost final : public PlatformHost {
  public:
-  explicit GtkHost(const LaunchOptions& options);
+  GtkHost(const LaunchOptions& options, const ShellConfig& config);
   ~GtkHost() override;
 
   std::string newBridgeToken() override;
-  void run(const DesktopShell& shell, const ShellConfig& config) override;
+  void run(const DesktopShell& shell) override;
 
   Status openWithDefaultHandler(std::string_view url) override;
   void askSavePath(std::string_view suggestedName,
@@ -40,8 +41,8 @@ class GtkHost final : public PlatformHost {
   void setParent(GtkWidget* window);
 
   LaunchOptions options_;
-  std::string productName_;
-  std::string identifier_;  // set by run(); commands arrive only while it runs
+  const ShellConfig& config_;
+  UserFolders folders_;
   SecretServiceStore secrets_;
   GtkWindow* parent_ = nullptr;  // weak: cleared when the window is destroyed
   std::map<GtkNativeDialog*, PendingSave> pendingSaves_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bridge/internal_origin.h"
+#include "bridge/origin_policy.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/view_identity.h"
 

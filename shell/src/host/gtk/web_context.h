@@ -2,14 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
-#include <string_view>
-
 #include "host/gtk/gobject_ptr.h"
+#include "host/gtk/user_folders.h"
 
 namespace gearloom {
 
-// A web context whose persistent storage lives in the per-user folders named by the identifier:
-// $XDG_DATA_HOME/<identifier> and $XDG_CACHE_HOME/<identifier>.
-GObjectPtr<WebKitWebContext> createWebContext(std::string_view identifier);
+// A web context whose persistent storage and caches live in the per-user folders.
+GObjectPtr<WebKitWebContext> createWebContext(const UserFolders& folders);
 
 }  // namespace gearloom
