@@ -1,6 +1,8 @@
 import {
   applyTheme,
   darkenColor,
+  isThemeColor,
+  logoFileProblem,
   logoUrl,
   parseBrandColor,
   tintColor,
@@ -125,5 +127,35 @@ describe('logoUrl', () => {
     ],
   ])('%#: builds %s', (given, address) => {
     expect(logoUrl(given)).toBe(address);
+  });
+});
+
+describe('settings the club may save', () => {
+  it.each([
+    ['#0b57d0', true],
+    ['#0B57D0', true],
+    ['0B57D0', false],
+    ['#0B57D', false],
+    ['#0B57D0F', false],
+    [' #0B57D0', false],
+    ['#GGGGGG', false],
+  ])('colour %j valid: %s', (text, valid) => {
+    expect(isThemeColor(text)).toBe(valid);
+  });
+
+  it.each([
+    ['logo.png', 2097152, null],
+    ['logo.png', 2097153, 'size'],
+    ['LOGO.JPEG', 10, null],
+    ['a.b.webp', 10, null],
+    ['anim.gif', 0, null],
+    ['logo.svg', 10, 'type'],
+    // a name without a dot is its own extension
+    ['png', 10, null],
+    ['logo', 10, 'type'],
+    ['logo.', 10, 'type'],
+    ['logo.svg', 2097153, 'type'],
+  ])('logo %s of %i bytes: %s', (name, size, problem) => {
+    expect(logoFileProblem({ name, size })).toBe(problem);
   });
 });

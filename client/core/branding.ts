@@ -84,3 +84,24 @@ export function logoUrl(settings: ClubSettings): string | null {
     : '';
   return getServerBase() + settings.logo_url + version;
 }
+
+const THEME_COLOR = /^#[0-9a-f]{6}$/i;
+
+/** A colour the club may save: "#" and exactly six hexadecimal digits, in either case. */
+export function isThemeColor(text: string): boolean {
+  return THEME_COLOR.test(text);
+}
+
+export const LOGO_EXTENSIONS: readonly string[] = ['png', 'jpg', 'jpeg', 'webp', 'gif'];
+
+/** 2 MiB. */
+export const LOGO_MAX_BYTES = 2097152;
+
+/** Why a file cannot be the club logo, or null when it can: checked by name, then by size. */
+export function logoFileProblem(file: { name: string; size: number }): 'type' | 'size' | null {
+  const dot = file.name.lastIndexOf('.');
+  const extension = (dot < 0 ? file.name : file.name.slice(dot + 1)).toLowerCase();
+  if (!LOGO_EXTENSIONS.includes(extension)) return 'type';
+  if (file.size > LOGO_MAX_BYTES) return 'size';
+  return null;
+}

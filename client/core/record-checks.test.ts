@@ -1,4 +1,16 @@
-import { checked, isAssistantReply, isRuleList, isSubmissionPage } from './record-checks';
+import {
+  checked,
+  isAssistantReply,
+  isDownloadLogPage,
+  isMemberList,
+  isMyProjectPage,
+  isPendingProjectPage,
+  isRecipientList,
+  isRuleList,
+  isSentMessageList,
+  isSubmissionPage,
+  isUnlockRequestList,
+} from './record-checks';
 
 const rule = { id: 1, category: '学业学术', name: '国家级一等奖', points: 8, is_active: true };
 const claim = {
@@ -10,6 +22,18 @@ const claim = {
   created_at: '2026-09-20T10:00:00+08:00',
   files: [{ id: 1, file_name: null }],
 };
+
+const request = {
+  id: 1,
+  project_id: 2,
+  status: 'pending',
+  reason: '参考',
+  requester_username: 'lin',
+  created_at: '2026-09-20T10:00:00+08:00',
+};
+const member = { id: 3, username: 'lin', student_id: null, is_admin: false, is_counselor: true };
+const logEntry = { id: 1, file_name: null, created_at: '2026-09-20T10:00:00+08:00' };
+const sent = { id: 1, title: '通知', body: '正文', recipient_id: null, created_at: 'x' };
 
 describe('record checks', () => {
   it.each([
@@ -44,6 +68,41 @@ describe('record checks', () => {
       { items: [{ ...claim, files: [{ id: '1' }] }], total: 1 },
       false,
     ],
+    [
+      'requests with a null title',
+      isUnlockRequestList,
+      [{ ...request, project_title: null }],
+      true,
+    ],
+    ['a request with a text id', isUnlockRequestList, [{ ...request, project_id: '2' }], false],
+    ['a request list that is an object', isUnlockRequestList, { items: [request] }, false],
+    ['recipients without role flags', isRecipientList, [{ id: 3, username: 'lin' }], true],
+    ['members without role flags', isMemberList, [{ id: 3, username: 'lin' }], false],
+    ['members with their roles', isMemberList, [member], true],
+    ['a member named by an object', isMemberList, [{ ...member, username: {} }], false],
+    [
+      'my uploads',
+      isMyProjectPage,
+      { items: [{ id: 1, title: 't', intro: null, status: 'pending', created_at: 'x' }], total: 1 },
+      true,
+    ],
+    ['my uploads with items null', isMyProjectPage, { items: null, total: 0 }, false],
+    [
+      'pending works without status',
+      isPendingProjectPage,
+      { items: [{ id: 1, title: 't', owner_username: null }], total: 1 },
+      true,
+    ],
+    [
+      'a pending work with a null title',
+      isPendingProjectPage,
+      { items: [{ id: 1, title: null }], total: 1 },
+      false,
+    ],
+    ['a log page', isDownloadLogPage, { items: [logEntry], total: 45 }, true],
+    ['a log page with a negative total', isDownloadLogPage, { items: [], total: -1 }, false],
+    ['sent notices', isSentMessageList, [sent, { ...sent, id: 2, recipient_id: 4 }], true],
+    ['a sent notice to a text id', isSentMessageList, [{ ...sent, recipient_id: '4' }], false],
   ])('%s', (_, guard, value, ok) => {
     expect((guard as (v: unknown) => boolean)(value)).toBe(ok);
   });

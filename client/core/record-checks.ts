@@ -1,14 +1,19 @@
-// Shape checks for the records of the assistant and the evaluation at the point they enter the
-// client: a record of the wrong shape fails its call like an unreadable answer, so a view shows
-// its failure text instead of breaking while drawing. Only the fields the views read are checked.
+// Shape checks for the records the views read, at the point they enter the client: a record of
+// the wrong shape fails its call like an unreadable answer, so a view shows its failure text
+// instead of breaking while drawing. Only the fields the views read are checked.
 
 import type {
   AssistantReference,
   AssistantReply,
   ClaimFile,
+  DownloadLogEntry,
   EvaluationRule,
   EvaluationSubmission,
+  InboxMessage,
   PagedList,
+  Project,
+  UnlockRequest,
+  User,
 } from './records';
 
 type Guard<T> = (value: unknown) => value is T;
@@ -33,6 +38,16 @@ function hasFields(value: unknown, fields: Record<string, (member: unknown) => b
   return isObject(value) && Object.entries(fields).every(([name, guard]) => guard(value[name]));
 }
 
+const isFlag = (value: unknown): value is boolean => typeof value === 'boolean';
+
+const pageOf =
+  <T>(guard: Guard<T>) =>
+  (value: unknown): value is PagedList<T> =>
+    hasFields(value, {
+      items: listOf(guard),
+      total: (total) => isId(total) && (total as number) >= 0,
+    });
+
 const isReference = (value: unknown): value is AssistantReference =>
   hasFields(value, { id: isId, title: isText, award_level: optional(isText), reason: isText });
 
@@ -47,7 +62,7 @@ export const isEvaluationRule = (value: unknown): value is EvaluationRule =>
     detail: optional(isText),
     note: optional(isText),
     points: isNumber,
-    is_active: (flag) => typeof flag === 'boolean',
+    is_active: isFlag,
   });
 
 const isClaimFile = (value: unknown): value is ClaimFile =>
@@ -73,11 +88,74 @@ export const isEvaluationSubmission = (value: unknown): value is EvaluationSubmi
 
 export const isRuleList = listOf(isEvaluationRule);
 
-export const isSubmissionPage = (value: unknown): value is PagedList<EvaluationSubmission> =>
+export const isSubmissionPage = pageOf(isEvaluationSubmission);
+
+/** A member as notice recipients carry one: the role flags are not read there. */
+const isRecipient = (value: unknown): value is User =>
+  hasFields(value, { id: isId, username: isText, student_id: optional(isText) });
+
+export const isRecipientList = listOf(isRecipient);
+
+/** Members with their roles, for counsellor management. */
+export const isMemberList = listOf(
+  (value: unknown): value is User =>
+    isRecipient(value) && hasFields(value, { is_admin: isFlag, is_counselor: isFlag }),
+);
+
+export const isUnlockRequestList = listOf((value: unknown): value is UnlockRequest =>
   hasFields(value, {
-    items: listOf(isEvaluationSubmission),
-    total: (total) => isId(total) && (total as number) >= 0,
-  });
+    id: isId,
+    project_id: isId,
+    project_title: optional(isText),
+    status: isText,
+    reason: optional(isText),
+    review_reason: optional(isText),
+    requester_username: optional(isText),
+    created_at: isText,
+  }),
+);
+
+/** A member's own uploads, with their review state. */
+export const isMyProjectPage = pageOf((value: unknown): value is Project =>
+  hasFields(value, {
+    id: isId,
+    title: isText,
+    intro: optional(isText),
+    status: isText,
+    created_at: isText,
+  }),
+);
+
+/** Works waiting for review. */
+export const isPendingProjectPage = pageOf((value: unknown): value is Project =>
+  hasFields(value, {
+    id: isId,
+    title: isText,
+    intro: optional(isText),
+    owner_username: optional(isText),
+  }),
+);
+
+export const isDownloadLogPage = pageOf((value: unknown): value is DownloadLogEntry =>
+  hasFields(value, {
+    id: isId,
+    file_name: optional(isText),
+    granule_title: optional(isText),
+    project_title: optional(isText),
+    username: optional(isText),
+    created_at: isText,
+  }),
+);
+
+export const isSentMessageList = listOf((value: unknown): value is InboxMessage =>
+  hasFields(value, {
+    id: isId,
+    title: isText,
+    body: isText,
+    recipient_id: optional(isId),
+    created_at: isText,
+  }),
+);
 
 /** The answer when it has the shape, else a failure that views report with their fallback text. */
 export function checked<T>(guard: Guard<T>, answer: unknown): T {

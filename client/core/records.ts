@@ -10,6 +10,13 @@ export interface User {
   is_counselor: boolean;
 }
 
+/** "管理员", "辅导员" or "成员": the highest role a member holds. */
+export function roleLabel(user: Pick<User, 'is_admin' | 'is_counselor'>): string {
+  if (user.is_admin) return '管理员';
+  if (user.is_counselor) return '辅导员';
+  return '成员';
+}
+
 export interface LoginResult {
   token: string;
   user: User;
@@ -98,9 +105,10 @@ export interface UnlockRequest {
   project_title?: string | null;
   status: ReviewStatus | string;
   /** Empty text counts as none. */
-  reason: string;
+  reason?: string | null;
   review_reason?: string | null;
-  requester_username: string;
+  /** Shown in the review queue; "—" when missing. */
+  requester_username?: string | null;
   created_at: string;
 }
 

@@ -1,4 +1,12 @@
-import type { ClubSettings, InboxMessage, PagedList, Project, User } from '../core/records';
+import type {
+  ClubSettings,
+  DownloadLogEntry,
+  InboxMessage,
+  PagedList,
+  Project,
+  UnlockRequest,
+  User,
+} from '../core/records';
 
 /** Small record builders for interface tests; each field can be overridden. */
 
@@ -60,4 +68,30 @@ export function aPage(count: number, total: number, firstId = 1): PagedList<Proj
     aProject({ id: firstId + index, title: `作品 ${firstId + index}` }),
   );
   return { items, total };
+}
+
+export function anUnlockRequest(overrides: Partial<UnlockRequest> = {}): UnlockRequest {
+  return {
+    id: 1,
+    project_id: 1,
+    project_title: '视觉分拣小车',
+    status: 'pending',
+    reason: '备赛参考',
+    review_reason: null,
+    requester_username: 'lin',
+    created_at: '2025-03-01T09:30:00',
+    ...overrides,
+  };
+}
+
+/** `count` download-log entries numbered from `firstId`, each of its own file. */
+export function someLogEntries(count: number, firstId = 1): DownloadLogEntry[] {
+  return Array.from({ length: count }, (_, index) => ({
+    id: firstId + index,
+    file_name: `文件${firstId + index}.pdf`,
+    granule_title: '底盘设计',
+    project_title: '视觉分拣小车',
+    username: 'lin',
+    created_at: '2025-03-01T09:30:00',
+  }));
 }

@@ -1,4 +1,4 @@
-import type { ClubSettings, User } from '../../core/records';
+import { roleLabel, type ClubSettings, type User } from '../../core/records';
 import { clubName, logoUrl } from '../../core/branding';
 
 /** Shown on the inbox button; larger counts read "99+" (the panel head shows the full count). */
@@ -56,7 +56,5 @@ export function HomeHeader({
 }
 
 function roleSuffix(user: User): string {
-  if (user.is_admin) return '（管理员）';
-  if (user.is_counselor) return '（辅导员）';
-  return '';
+  return user.is_admin || user.is_counselor ? `（${roleLabel(user)}）` : '';
 }
