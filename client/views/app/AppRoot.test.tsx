@@ -88,6 +88,44 @@ describe('theme', () => {
     expect(brand()).toBe('#B00020');
     expect(screen.getByRole('heading', { name: '齿轮社' })).toBeInTheDocument();
   });
+
+  it('settings saved in the console restyle the running client at once', async () => {
+    const admin = aUser({ username: 'admin', is_admin: true });
+    saveSession('t1', admin, true);
+    server.on('GET /api/me', { body: admin });
+    server.on('GET /api/settings', { body: someSettings({ club_name: '齿轮社' }) });
+    emptyInbox();
+    for (const route of ['GET /api/unlock-requests', 'GET /api/unlock-requests?status=pending']) {
+      server.on(route, { body: [] });
+    }
+    server.on('GET /api/projects/mine', { body: { items: [], total: 0 } });
+    server.on('GET /api/zongce/counselors', { body: [] });
+    server.on('PUT /api/settings', { body: {} });
+    const user = userEvent.setup();
+    render(<AppRoot />);
+    await homeFrame();
+    await waitFor(() => expect(document.title).toBe('齿轮社'));
+    await user.click(screen.getByRole('tab', { name: '我的' }));
+    await user.click(await screen.findByRole('tab', { name: '基础设置' }));
+
+    const name = await screen.findByRole('textbox', { name: '社团名称（登录页与客户端标题）' });
+    await waitFor(() => expect(name).toHaveValue('齿轮社'));
+    await user.clear(name);
+    await user.type(name, '星火社');
+    const colour = screen.getByRole('textbox', { name: '主题色（#RRGGBB）' });
+    await user.clear(colour);
+    await user.type(colour, '#146c2e');
+    server.on('GET /api/settings', {
+      body: someSettings({ club_name: '星火社', theme_color: '#146c2e' }),
+    });
+    await user.click(screen.getByRole('button', { name: '保存设置' }));
+
+    await waitFor(() => expect(document.title).toBe('星火社'));
+    const style = document.documentElement.style;
+    expect(style.getPropertyValue('--brand')).toBe('#146C2E');
+    expect(style.getPropertyValue('--brand-dark')).toBe('#105424');
+    expect(screen.getByRole('banner')).toHaveTextContent('星火社');
+  });
 });
 
 describe('sign-out and sign-in', () => {

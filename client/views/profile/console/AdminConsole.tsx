@@ -1,0 +1,212 @@
+import { useRef, useState } from 'preact/hooks';
+import { describeError } from '../../../core/api-client';
+import { trimText } from '../../../core/format';
+import type { ClubSettings, ReviewVerb, User } from '../../../core/records';
+import { reviewProject } from '../../../core/api/projects';
+import { reviewUnlockRequest } from '../../../core/api/unlock';
+import { ErrorBanner } from '../../common/ErrorBanner';
+import { TabList } from '../../common/TabList';
+import { useFocusRescue } from '../../common/useFocusRescue';
+import { requestTitle } from '../MyLists';
+import { ProfileSection } from '../ProfileSection';
+import type { ConsoleTools } from './consoleTools';
+import { DownloadLogTab } from './DownloadLogTab';
+import { EMPTY_NOTICE, NoticeTab, type NoticeDraft } from './NoticeTab';
+import { RejectDialog } from './RejectDialog';
+import { ReviewQueue } from './ReviewQueue';
+import { SettingsTab, useSettingsDraft } from './SettingsTab';
+import { useAdminLists, type AdminTab } from './useAdminLists';
+import { useLogoChoice } from './useLogoChoice';
+
+/** An unlock request or a work being sent back, with the title the dialog names. */
+interface Rejecting {
+  kind: 'unlock' | 'project';
+  id: number;
+  title: string;
+}
+
+const TAB_NAMES: Readonly<Record<AdminTab, string>> = {
+  unlock: '解锁审批',
+  project: '作品审核',
+  logs: '下载日志',
+  message: '发通知',
+  config: '基础设置',
+};
+
+/** The count beside a queue's tab, once that queue is loaded. */
+const countOf = (list: readonly unknown[] | undefined) => (list ? `（${list.length}）` : '');
+
+/**
+ * The administrators' section "管理": review queues, download log, notices and settings. What is
+ * typed in a tab, the log page and a chosen logo survive a change of tab; each change loads the
+ * chosen tab again.
+ */
+export function AdminConsole({
+  me,
+  settings,
+  onSettingsSaved,
+  busy,
+  run,
+  showToast,
+  onReviewed,
+}: {
+  me: User;
+  settings: ClubSettings | null;
+  onSettingsSaved: () => void;
+  busy: boolean;
+  run: (job: () => Promise<void>) => Promise<void>;
+  showToast: (text: string) => void;
+  /** Loads the member's own lists again after a review. */
+  onReviewed: () => Promise<void>;
+}) {
+  const [tab, setTab] = useState<AdminTab>('unlock');
+  const [logPage, setLogPage] = useState(1);
+  const { lists, error, reload } = useAdminLists(tab, logPage, showToast);
+  const [rejecting, setRejecting] = useState<Rejecting | null>(null);
+  const [rejectReason, setRejectReason] = useState('');
+  const [notice, setNotice] = useState<NoticeDraft>(EMPTY_NOTICE);
+  const [settingsDraft, setSettingsDraft] = useSettingsDraft(settings);
+  const logo = useLogoChoice();
+  const panel = useRef<HTMLDivElement>(null);
+  const rescueFocus = useFocusRescue(panel);
+  const tools: ConsoleTools = { busy, run, toast: showToast, reload };
+  const quiet = error !== '';
+
+  const review = (kind: Rejecting['kind'], id: number, verb: ReviewVerb, reason = '') =>
+    void run(async () => {
+      try {
+        if (kind === 'unlock') await reviewUnlockRequest(id, verb, reason);
+        else await reviewProject(id, verb, reason);
+      } catch (failure) {
+        // The dialog stays open with its reason, so a failed rejection need not be typed again.
+        showToast(describeError(failure, '操作失败，请重试'));
+        return;
+      }
+      showToast(verb === 'approve' ? '已通过' : '已打回');
+      setRejecting(null);
+      setRejectReason('');
+      await Promise.all([reload(), onReviewed()]);
+    });
+
+  const openReject = (target: Rejecting) => {
+    setRejectReason('');
+    setRejecting(target);
+  };
+
+  const tabs = (Object.keys(TAB_NAMES) as AdminTab[]).map((key) => ({
+    key,
+    label:
+      TAB_NAMES[key] +
+      (key === 'unlock'
+        ? countOf(lists.pendingUnlocks)
+        : key === 'project'
+          ? countOf(lists.pendingWorks)
+          : ''),
+  }));
+
+  return (
+    <ProfileSection
+      title="管理"
+      extraClass="admin-section"
+      onFocusOut={rescueFocus}
+      head={
+        <TabList
+          tabs={tabs}
+          active={tab}
+          onChoose={setTab}
+          listClass="admin-tabs"
+          tabClass="admin-tab"
+          label="管理"
+          chooseOnMove={false}
+        />
+      }
+    >
+      {error && <ErrorBanner icon="📶" text={error} onRetry={() => void reload()} />}
+      <div ref={panel} class="admin-list" role="tabpanel" aria-label={TAB_NAMES[tab]} tabIndex={-1}>
+        {tab === 'unlock' && (
+          <ReviewQueue
+            items={lists.pendingUnlocks}
+            quiet={quiet}
+            busy={busy}
+            emptyText="暂无待审批的解锁申请，喝口水休息下 ☕"
+            approveText="通过"
+            rejectText="拒绝"
+            describe={(request) => ({
+              title: requestTitle(request),
+              person: `申请人：${request.requester_username || '—'}`,
+              line: `理由：${request.reason || '—'}`,
+            })}
+            onApprove={(request) => review('unlock', request.id, 'approve')}
+            onReject={(request) =>
+              openReject({ kind: 'unlock', id: request.id, title: request.project_title ?? '' })
+            }
+          />
+        )}
+        {tab === 'project' && (
+          <ReviewQueue
+            items={lists.pendingWorks}
+            quiet={quiet}
+            busy={busy}
+            emptyText="暂无待审核的作品，新上传的作品会自动出现在这里"
+            approveText="通过上架"
+            rejectText="打回"
+            describe={(work) => ({
+              title: work.title,
+              person: `上传者：${work.owner_username || '—'}`,
+              line: work.intro || '—',
+            })}
+            onApprove={(work) => review('project', work.id, 'approve')}
+            onReject={(work) => openReject({ kind: 'project', id: work.id, title: work.title })}
+          />
+        )}
+        {tab === 'logs' && (
+          <DownloadLogTab
+            entries={lists.logEntries}
+            total={lists.logTotal}
+            page={logPage}
+            quiet={quiet}
+            onPage={setLogPage}
+          />
+        )}
+        {tab === 'message' && (
+          <NoticeTab
+            me={me}
+            recipients={lists.recipients}
+            sentNotices={lists.sentNotices}
+            quiet={quiet}
+            draft={notice}
+            onDraftChange={setNotice}
+            tools={tools}
+          />
+        )}
+        {tab === 'config' && (
+          <SettingsTab
+            me={me}
+            settings={settings}
+            draft={settingsDraft}
+            onDraftChange={setSettingsDraft}
+            logo={logo}
+            members={lists.members}
+            quiet={quiet}
+            tools={tools}
+            onSettingsSaved={onSettingsSaved}
+          />
+        )}
+      </div>
+      {rejecting && (
+        <RejectDialog
+          title={rejecting.title}
+          reason={rejectReason}
+          busy={busy}
+          onReasonChange={setRejectReason}
+          onCancel={() => setRejecting(null)}
+          onConfirm={() => {
+            if (trimText(rejectReason) !== '') {
+              review(rejecting.kind, rejecting.id, 'reject', rejectReason);
+            }
+          }}
+        />
+      )}
+    </ProfileSection>
+  );
+}
