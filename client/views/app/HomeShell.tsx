@@ -122,42 +122,46 @@ export function HomeShell({
           onClose={() => setInboxOpen(false)}
         />
       )}
-      <TabList
-        tabs={HOME_TABS}
-        active={activeTab}
-        onChoose={chooseTab}
-        listClass="tab-bar"
-        tabClass="tab-item"
-        label="主导航"
-      />
-      <div class="tab-body" role="tabpanel" aria-label={activeLabel}>
-        {/* A new screen in the tab gets a fresh boundary, so leaving a failed one clears it. */}
-        <ErrorBoundary key={`${activeTab}/${uploading ? 'upload' : openProjectId}`}>
-          {activeTab === 'library' &&
-            (uploading ? (
-              <UploadWizard onDone={uploadFinished} onCancel={() => setUploading(false)} />
-            ) : openProjectId === null ? (
-              <LibraryView onOpenProject={setOpenProjectId} onUpload={() => setUploading(true)} />
-            ) : (
-              <ProjectDetailView
-                projectId={openProjectId}
-                studentId={me.student_id ?? null}
-                onBack={() => setOpenProjectId(null)}
-                onOpenProject={setOpenProjectId}
+      <nav class="tab-nav" aria-label="主导航">
+        <TabList
+          tabs={HOME_TABS}
+          active={activeTab}
+          onChoose={chooseTab}
+          listClass="tab-bar"
+          tabClass="tab-item"
+          label="主导航"
+        />
+      </nav>
+      <main class="tab-main">
+        <div class="tab-body" role="tabpanel" aria-label={activeLabel}>
+          {/* A new screen in the tab gets a fresh boundary, so leaving a failed one clears it. */}
+          <ErrorBoundary key={`${activeTab}/${uploading ? 'upload' : openProjectId}`}>
+            {activeTab === 'library' &&
+              (uploading ? (
+                <UploadWizard onDone={uploadFinished} onCancel={() => setUploading(false)} />
+              ) : openProjectId === null ? (
+                <LibraryView onOpenProject={setOpenProjectId} onUpload={() => setUploading(true)} />
+              ) : (
+                <ProjectDetailView
+                  projectId={openProjectId}
+                  studentId={me.student_id ?? null}
+                  onBack={() => setOpenProjectId(null)}
+                  onOpenProject={setOpenProjectId}
+                />
+              ))}
+            {activeTab === 'ai' && <AiAssistantView onOpenProject={openProjectFromElsewhere} />}
+            {activeTab === 'zongce' && <EvaluationView me={me} />}
+            {activeTab === 'me' && (
+              <ProfileView
+                me={me}
+                settings={settings}
+                onSettingsSaved={onRefreshSettings}
+                onOpenProject={openProjectFromElsewhere}
               />
-            ))}
-          {activeTab === 'ai' && <AiAssistantView onOpenProject={openProjectFromElsewhere} />}
-          {activeTab === 'zongce' && <EvaluationView me={me} />}
-          {activeTab === 'me' && (
-            <ProfileView
-              me={me}
-              settings={settings}
-              onSettingsSaved={onRefreshSettings}
-              onOpenProject={openProjectFromElsewhere}
-            />
-          )}
-        </ErrorBoundary>
-      </div>
+            )}
+          </ErrorBoundary>
+        </div>
+      </main>
     </div>
   );
 }

@@ -82,6 +82,7 @@ export function AiAssistantView({ onOpenProject }: { onOpenProject: (id: number)
 
   return (
     <div class="ai-page">
+      <h1 class="visually-hidden">AI 助手</h1>
       <div class="ai-list" ref={list} role="log" aria-label="对话">
         {entries.length === 0 && !waiting && (
           <div class="ai-empty">

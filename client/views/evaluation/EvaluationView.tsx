@@ -226,6 +226,7 @@ export function EvaluationView({ me }: { me: User }) {
 
   return (
     <div class="zongce">
+      <h1 class="visually-hidden">综测</h1>
       <p class="zc-intro">
         综合素质测评加分申报：选细则条目 → 上传证明材料图片 →
         辅导员人工审核。核定结果以学院综测办最终认定为准。
