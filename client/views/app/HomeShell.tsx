@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import type { ClubSettings, InboxMessage, Project, User } from '../../core/records';
 import { oneLineExcerpt } from '../../core/format';
 import { clearSession } from '../../core/session';
@@ -6,7 +6,7 @@ import { fetchMe } from '../../core/api/accounts';
 import { isDesktopShell, openExternalUrl, showMessageBox } from '../../core/shell-bridge';
 import { ErrorBoundary } from '../common/ErrorBoundary';
 import { TabList } from '../common/TabList';
-import { useLatestLoad } from '../common/useLatestLoad';
+import { useLoad } from '../common/useLoad';
 import { HomeHeader } from './HomeHeader';
 import { InboxPanel } from './InboxPanel';
 import { useInbox } from './useInbox';
@@ -44,24 +44,14 @@ export function HomeShell({
   onRefreshSettings: () => void;
   onLogout: () => void;
 }) {
-  const [me, setMe] = useState(user);
   const [activeTab, setActiveTab] = useState<HomeTabKey>('library');
   const [openProjectId, setOpenProjectId] = useState<number | null>(null);
   const [uploading, setUploading] = useState(false);
   const [inboxOpen, setInboxOpen] = useState(false);
   const [expandedMessageId, setExpandedMessageId] = useState<number | null>(null);
   const { inbox, refresh: refreshInbox, markRead } = useInbox(INBOX_POLL_MS);
-  const meLoads = useLatestLoad();
-
-  useEffect(() => {
-    const isLatest = meLoads.start();
-    fetchMe().then(
-      (fresh) => {
-        if (isLatest()) setMe(fresh);
-      },
-      () => {},
-    );
-  }, [meLoads]);
+  // A failed refresh keeps the record the shell was given.
+  const me = useLoad(fetchMe, []).data ?? user;
 
   function toggleInbox() {
     if (inboxOpen) {

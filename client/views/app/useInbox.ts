@@ -1,54 +1,43 @@
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import type { InboxContents, InboxMessage } from '../../core/records';
+import { useCallback, useEffect, useRef } from 'preact/hooks';
 import { listInbox, markMessageRead } from '../../core/api/messages';
+import type { InboxContents, InboxMessage } from '../../core/records';
+import { useLoad } from '../common/useLoad';
 
 /**
  * The signed-in member's inbox: loaded at once and then every `pollMs`, reloaded on demand.
- * Answers are applied in the order they arrive and dropped once the owner is gone; failures
- * leave the held inbox as it was.
+ * Where loads cross, the one started last applies; none applies once the owner is gone.
+ * Failures leave the held inbox as it was.
  */
 export function useInbox(pollMs: number): {
   inbox: InboxContents | null;
   refresh: () => void;
   markRead: (message: InboxMessage) => void;
 } {
-  const [inbox, setInbox] = useState<InboxContents | null>(null);
-  const shown = useRef(true);
+  const { data: inbox, reload, update } = useLoad(listInbox, []);
   const marking = useRef(new Set<number>());
 
-  const refresh = useCallback(() => {
-    listInbox().then(
-      (answer) => {
-        if (shown.current) setInbox(answer);
-      },
-      () => {},
-    );
-  }, []);
+  const refresh = useCallback(() => void reload(), [reload]);
 
   useEffect(() => {
-    shown.current = true;
-    refresh();
     const timer = setInterval(refresh, pollMs);
-    return () => {
-      shown.current = false;
-      clearInterval(timer);
-    };
+    return () => clearInterval(timer);
   }, [refresh, pollMs]);
 
-  const markRead = useCallback((message: InboxMessage) => {
-    if (message.is_read || marking.current.has(message.id)) return;
-    marking.current.add(message.id);
-    markMessageRead(message.id)
-      .then(
-        () => {
-          if (shown.current) setInbox((held) => held && withMessageRead(held, message.id));
-        },
-        () => {},
-      )
-      .finally(() => marking.current.delete(message.id));
-  }, []);
+  const markRead = useCallback(
+    (message: InboxMessage) => {
+      if (message.is_read || marking.current.has(message.id)) return;
+      marking.current.add(message.id);
+      markMessageRead(message.id)
+        .then(
+          () => update((held) => held && withMessageRead(held, message.id)),
+          () => {},
+        )
+        .finally(() => marking.current.delete(message.id));
+    },
+    [update],
+  );
 
-  return { inbox, refresh, markRead };
+  return { inbox: inbox ?? null, refresh, markRead };
 }
 
 /** Marks one held message read and lowers the count, once and never below 0. */

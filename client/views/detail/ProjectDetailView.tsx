@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 import { describeError, safeFileName, saveBlob } from '../../core/api-client';
 import { trimText } from '../../core/format';
 import { downloadGranuleFile } from '../../core/api/downloads';
@@ -15,7 +15,8 @@ import {
 import { ErrorBanner } from '../common/ErrorBanner';
 import { SkeletonLines } from '../common/Skeletons';
 import { Toast } from '../common/Toast';
-import { useLatestLoad } from '../common/useLatestLoad';
+import { useAction } from '../common/useAction';
+import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
 import { DetailHead } from './DetailHead';
 import { GranulePanel, firstKindWithGranules } from './GranulePanel';
@@ -30,6 +31,32 @@ function unlockState(granules: GranuleSet | null): UnlockState {
   return isUnlockState(status) ? status : 'none';
 }
 
+interface Detail {
+  project: Project | null;
+  granules: GranuleSet | null;
+  related: Project[];
+  /** The administrator's reason when the member's unlock request was rejected. */
+  reviewReason: string | null;
+}
+
+const NOTHING_LOADED: Detail = { project: null, granules: null, related: [], reviewReason: null };
+
+/** The work, its granules and related works at once; then the rejection reason, if rejected. */
+async function loadDetail(projectId: number): Promise<Detail> {
+  const [project, granules, related] = await Promise.all([
+    getProject(projectId),
+    getGranules(projectId),
+    getRelated(projectId),
+  ]);
+  let reviewReason: string | null = null;
+  if (unlockState(granules) === 'rejected') {
+    const requests = await listUnlockRequests();
+    reviewReason =
+      requests.find((request) => request.project_id === projectId)?.review_reason || null;
+  }
+  return { project, granules, related, reviewReason };
+}
+
 export function ProjectDetailView({
   projectId,
   studentId,
@@ -41,80 +68,41 @@ export function ProjectDetailView({
   onBack: () => void;
   onOpenProject: (id: number) => void;
 }) {
-  const [project, setProject] = useState<Project | null>(null);
-  const [granules, setGranules] = useState<GranuleSet | null>(null);
-  const [related, setRelated] = useState<Project[]>([]);
   const [activeKind, setActiveKind] = useState(GRANULE_KINDS[0].key);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState('');
-  const [reviewReason, setReviewReason] = useState<string | null>(null);
   const [unlockOpen, setUnlockOpen] = useState(false);
   const [reason, setReason] = useState('');
-  const [submitting, setSubmitting] = useState(false);
   const [downloadingId, setDownloadingId] = useState<number | null>(null);
   const [toastText, showToast] = useToast(DETAIL_TOAST_MS, true);
-  const loads = useLatestLoad();
-  // The state flags above redraw the buttons; these refs stop a second click arriving before that.
-  const submittingNow = useRef(false);
-  const downloadingNow = useRef(false);
 
-  const load = useCallback(async () => {
-    const isLatest = loads.start();
-    setLoading(true);
-    setError('');
-    try {
-      const [work, set, relatedWorks] = await Promise.all([
-        getProject(projectId),
-        getGranules(projectId),
-        getRelated(projectId),
-      ]);
-      let rejection: string | null = null;
-      if (unlockState(set) === 'rejected') {
-        const requests = await listUnlockRequests();
-        rejection =
-          requests.find((request) => request.project_id === projectId)?.review_reason || null;
-      }
-      if (!isLatest()) return;
-      setProject(work);
-      setGranules(set);
-      setRelated(relatedWorks);
-      setReviewReason(rejection);
-      setActiveKind((current) =>
-        set.items.some((granule) => granule.kind === current)
-          ? current
-          : (firstKindWithGranules(set.items) ?? current),
-      );
-    } catch (failure) {
-      if (!isLatest()) return;
-      setError(describeError(failure, '加载失败，请稍后重试'));
-    }
-    setLoading(false);
-  }, [projectId, loads]);
+  const detail = useLoad(() => loadDetail(projectId), [projectId], {
+    fallback: '加载失败，请稍后重试',
+  });
+  const { project, granules, related, reviewReason } = detail.data ?? NOTHING_LOADED;
 
-  useEffect(() => {
-    void load();
-  }, [load]);
+  // Before the arrived list is drawn, so that the panel never shows an emptied kind first.
+  useLayoutEffect(() => {
+    if (!granules) return;
+    setActiveKind((current) =>
+      granules.items.some((granule) => granule.kind === current)
+        ? current
+        : (firstKindWithGranules(granules.items) ?? current),
+    );
+  }, [granules]);
 
-  const sendUnlockRequest = async () => {
-    if (submittingNow.current || trimText(reason) === '') return;
-    submittingNow.current = true;
-    setSubmitting(true);
+  const unlockRequest = useAction(async () => {
+    if (trimText(reason) === '') return;
     try {
       await requestUnlock(projectId, reason);
       setUnlockOpen(false);
       setReason('');
       showToast('解锁申请已提交，等待管理员审批');
-      await load();
+      await detail.reload();
     } catch (failure) {
       showToast(describeError(failure, '提交失败，请稍后重试'));
     }
-    submittingNow.current = false;
-    setSubmitting(false);
-  };
+  });
 
-  const download = async (granule: Granule) => {
-    if (downloadingNow.current) return;
-    downloadingNow.current = true;
+  const download = useAction(async (granule: Granule) => {
     setDownloadingId(granule.id);
     try {
       const file = await downloadGranuleFile(granule.id);
@@ -123,12 +111,12 @@ export function ProjectDetailView({
     } catch (failure) {
       showToast(describeError(failure, '下载失败，请稍后重试'));
     }
-    downloadingNow.current = false;
     setDownloadingId(null);
-  };
+  });
 
   const openUnlock = () => setUnlockOpen(true);
 
+  const { loading, error } = detail;
   let content = null;
   if (loading && !project) {
     content = (
@@ -137,7 +125,7 @@ export function ProjectDetailView({
       </div>
     );
   } else if (error) {
-    content = <ErrorBanner icon="🔌" text={error} onRetry={() => void load()} />;
+    content = <ErrorBanner icon="🔌" text={error} onRetry={() => void detail.reload()} />;
   } else if (project) {
     content = (
       <>
@@ -155,7 +143,7 @@ export function ProjectDetailView({
           downloadingId={downloadingId}
           onSelectKind={setActiveKind}
           onRequestUnlock={openUnlock}
-          onDownload={(granule) => void download(granule)}
+          onDownload={(granule) => void download.run(granule)}
         />
         <RelatedList works={related} onOpen={onOpenProject} />
       </>
@@ -172,10 +160,10 @@ export function ProjectDetailView({
         <UnlockDialog
           workTitle={project?.title ?? ''}
           reason={reason}
-          submitting={submitting}
+          submitting={unlockRequest.busy}
           onReasonChange={setReason}
           onCancel={() => setUnlockOpen(false)}
-          onSubmit={() => void sendUnlockRequest()}
+          onSubmit={() => void unlockRequest.run()}
         />
       )}
       <Toast text={toastText} />

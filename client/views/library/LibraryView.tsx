@@ -1,11 +1,10 @@
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import { describeError, isOffline } from '../../core/api-client';
-import { trimText } from '../../core/format';
-import type { Project, ProjectFacets } from '../../core/records';
 import { deriveFacets, listProjects } from '../../core/api/projects';
+import { trimText } from '../../core/format';
+import type { ProjectFacets } from '../../core/records';
 import { ErrorBanner } from '../common/ErrorBanner';
 import { SkeletonCard } from '../common/Skeletons';
-import { useLatestLoad } from '../common/useLatestLoad';
+import { useLoad } from '../common/useLoad';
 import { ChipGroup } from './ChipGroup';
 import { ProjectCard } from './ProjectCard';
 
@@ -32,7 +31,8 @@ interface Selection {
   page: number;
 }
 
-type ErrorKind = 'none' | 'offline' | 'server';
+const listPage = ({ query, filters, page }: Selection) =>
+  listProjects({ ...(query ? { q: query } : {}), ...filters, page, page_size: LIBRARY_PAGE_SIZE });
 
 export function LibraryView({
   onOpenProject,
@@ -50,52 +50,23 @@ export function LibraryView({
   // The selection of the latest page load, read by timers and handlers between renders.
   const latestSelection = useRef(selection);
   const searchTimer = useRef<ReturnType<typeof setTimeout>>();
-  const [items, setItems] = useState<Project[]>([]);
-  const [total, setTotal] = useState(0);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState('');
-  const [errorKind, setErrorKind] = useState<ErrorKind>('none');
-  const [facets, setFacets] = useState<ProjectFacets | null>(null);
-  const pageLoads = useLatestLoad();
-  const facetLoads = useLatestLoad();
-
-  const loadPage = useCallback(
-    async ({ query, filters, page }: Selection) => {
-      const isLatest = pageLoads.start();
-      setLoading(true);
-      setError('');
-      setErrorKind('none');
-      try {
-        const answer = await listProjects({
-          ...(query ? { q: query } : {}),
-          ...filters,
-          page,
-          page_size: LIBRARY_PAGE_SIZE,
-        });
-        if (!isLatest()) return;
-        setItems(answer.items);
-        setTotal(answer.total);
-      } catch (failure) {
-        if (!isLatest()) return;
-        setItems([]);
-        setTotal(0);
-        setError(describeError(failure, '加载失败，请稍后重试'));
-        setErrorKind(isOffline() ? 'offline' : 'server');
-      }
-      setLoading(false);
-    },
-    [pageLoads],
+  const pageLoad = useLoad(() => listPage(latestSelection.current), [], {
+    fallback: '加载失败，请稍后重试',
+    dropOnFailure: true,
+  });
+  // A failed facet load leaves the chip groups as they were.
+  const facetLoad = useLoad(
+    () =>
+      listProjects({ page: 1, page_size: FACET_SAMPLE_SIZE }).then((sample) =>
+        deriveFacets(sample.items),
+      ),
+    [],
   );
-
-  const loadFacets = useCallback(async () => {
-    const isLatest = facetLoads.start();
-    try {
-      const sample = await listProjects({ page: 1, page_size: FACET_SAMPLE_SIZE });
-      if (isLatest()) setFacets(deriveFacets(sample.items));
-    } catch {
-      // The chip groups keep what they showed.
-    }
-  }, [facetLoads]);
+  const { reload: reloadPage } = pageLoad;
+  const items = pageLoad.data?.items ?? [];
+  const total = pageLoad.data?.total ?? 0;
+  const { loading, error } = pageLoad;
+  const facets = facetLoad.data;
 
   // The page load starts right where the selection changes (in the search timer, in a click),
   // not from an effect after the next render.
@@ -106,9 +77,9 @@ export function LibraryView({
       if (next === current) return;
       latestSelection.current = next;
       setSelection(next);
-      void loadPage(next);
+      void reloadPage();
     },
-    [loadPage],
+    [reloadPage],
   );
 
   const applySearch = useCallback(
@@ -119,11 +90,6 @@ export function LibraryView({
     },
     [select],
   );
-
-  useEffect(() => {
-    void loadPage(latestSelection.current);
-    void loadFacets();
-  }, [loadPage, loadFacets]);
 
   useEffect(() => {
     searchTimer.current = setTimeout(() => applySearch(searchText), SEARCH_DELAY_MS);
@@ -146,11 +112,11 @@ export function LibraryView({
     setSearchText('');
   };
 
-  const retry = () => void loadPage(latestSelection.current);
+  const retry = () => void reloadPage();
 
   const refresh = () => {
     retry();
-    void loadFacets();
+    void facetLoad.reload();
   };
 
   const pages = Math.max(1, Math.ceil(total / LIBRARY_PAGE_SIZE));
@@ -278,9 +244,7 @@ export function LibraryView({
         ))}
       </section>
 
-      {error && (
-        <ErrorBanner icon={errorKind === 'offline' ? '📶' : '🔌'} text={error} onRetry={retry} />
-      )}
+      {error && <ErrorBanner icon={pageLoad.offline ? '📶' : '🔌'} text={error} onRetry={retry} />}
 
       {body}
 

@@ -1,4 +1,4 @@
-import { useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import type { ClubSettings, User } from '../../core/records';
 import { ApiError, describeError } from '../../core/api-client';
 import { clubName, DEFAULT_SETTINGS } from '../../core/branding';
@@ -7,6 +7,7 @@ import { login, register } from '../../core/api/accounts';
 import { getServerBase, loadRemember, saveSession, setServerBase } from '../../core/session';
 import { isDesktopShell, openExternalUrl } from '../../core/shell-bridge';
 import { Spinner } from '../common/Spinner';
+import { useAction } from '../common/useAction';
 import { TabList } from '../common/TabList';
 import { LogoBadge } from './LogoBadge';
 import { ServerRow } from './ServerRow';
@@ -37,10 +38,8 @@ export function LoginView({
   const [remember, setRemember] = useState(loadRemember);
   const [serverOpen, setServerOpen] = useState(false);
   const [serverCurrent, setServerCurrent] = useState(getServerBase);
-  const [busy, setBusy] = useState(false);
   const [error, setError] = useState('');
   const [notice, setNotice] = useState('');
-  const running = useRef(false);
 
   const subtitle = settings?.welcome_text || DEFAULT_SETTINGS.welcome_text;
   const registering = mode === 'register';
@@ -63,17 +62,13 @@ export function LoginView({
     openExternalUrl(`${serverCurrent}/privacy`).catch(() => {});
   }
 
-  async function submit(event: Event) {
-    event.preventDefault();
-    if (running.current) return;
+  const sending = useAction(async () => {
     setError('');
     setNotice('');
     if (registering && !trimText(invitationCode)) {
       setError('注册需填写邀请码');
       return;
     }
-    running.current = true;
-    setBusy(true);
     try {
       if (registering) {
         await register({
@@ -96,10 +91,13 @@ export function LoginView({
       } else {
         setError(describeError(failure));
       }
-    } finally {
-      running.current = false;
-      setBusy(false);
     }
+  });
+  const busy = sending.busy;
+
+  function submit(event: Event) {
+    event.preventDefault();
+    void sending.run();
   }
 
   return (

@@ -1,10 +1,11 @@
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import { describeError } from '../../core/api-client';
 import { granuleKindLabel, type GranuleDraft, type Project } from '../../core/records';
 import { createProject, listProjects } from '../../core/api/projects';
 import { trimText } from '../../core/format';
 import { Toast } from '../common/Toast';
-import { useLatestLoad } from '../common/useLatestLoad';
+import { useAction } from '../common/useAction';
+import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
 import { ConfirmStep } from './ConfirmStep';
 import { FactsStep } from './FactsStep';
@@ -23,7 +24,6 @@ import {
   suggestionsFrom,
   tagFromInput,
   WIZARD_STEPS,
-  type Suggestions,
   type WorkFacts,
 } from './wizardRules';
 
@@ -52,22 +52,18 @@ export function UploadWizard({
   const [drafts, setDrafts] = useState<GranuleDraft[]>(emptyDrafts);
   const [tags, setTags] = useState<string[]>([]);
   const [tagInput, setTagInput] = useState('');
-  const [suggestions, setSuggestions] = useState<Suggestions>(NO_SUGGESTIONS);
   const [oversize, setOversize] = useState<OversizeFile | null>(null);
   const [error, setError] = useState('');
-  const [submitting, setSubmitting] = useState(false);
   const [toastText, showToast] = useToast();
-  // The state flag redraws the buttons; this ref stops a second click arriving before that.
-  const submittingNow = useRef(false);
-  const suggestionLoads = useLatestLoad();
-
-  useEffect(() => {
-    const isLatest = suggestionLoads.start();
-    listProjects({ page: 1, page_size: SUGGESTION_SAMPLE_SIZE }).then(
-      (sample) => isLatest() && setSuggestions(suggestionsFrom(sample.items)),
-      () => undefined,
-    );
-  }, [suggestionLoads]);
+  // A failed sample load leaves the fields without suggestions.
+  const suggestionLoad = useLoad(
+    () =>
+      listProjects({ page: 1, page_size: SUGGESTION_SAMPLE_SIZE }).then((sample) =>
+        suggestionsFrom(sample.items),
+      ),
+    [],
+  );
+  const suggestions = suggestionLoad.data ?? NO_SUGGESTIONS;
 
   const updateDraft = (kind: string, patch: Partial<GranuleDraft>) =>
     setDrafts((current) =>
@@ -118,8 +114,7 @@ export function UploadWizard({
     setTagInput('');
   };
 
-  const submit = async () => {
-    if (submittingNow.current) return;
+  const submission = useAction(async () => {
     setError('');
     const tooLarge = drafts.find((draft) => draft.file && isOversize(draft.file));
     if (tooLarge?.file) {
@@ -128,8 +123,6 @@ export function UploadWizard({
       setError(`「${name}」超过 ${ATTACHMENT_LIMIT_MB}MB，请先处理附件再提交`);
       return;
     }
-    submittingNow.current = true;
-    setSubmitting(true);
     try {
       const created = await createProject({
         title: trimText(facts.title),
@@ -145,9 +138,8 @@ export function UploadWizard({
     } catch (failure) {
       setError(describeError(failure, '提交失败，请稍后重试'));
     }
-    submittingNow.current = false;
-    setSubmitting(false);
-  };
+  });
+  const submitting = submission.busy;
 
   return (
     <div class="upload">
@@ -217,7 +209,7 @@ export function UploadWizard({
             type="button"
             class="btn-primary"
             disabled={submitting}
-            onClick={() => void submit()}
+            onClick={() => void submission.run()}
           >
             {submitting ? '提交中…' : '确认提交'}
           </button>
