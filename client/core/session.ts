@@ -166,7 +166,7 @@ export async function initSessionStore(
   const storages = { ...browserStorages, ...overrides };
   store = createSessionStore({ ...storages, tokenVault, vaultToken: null });
   if (!tokenVault || store.loadUser() === null) return;
-  let vaultToken: string | null = null;
+  let vaultToken: string | null;
   try {
     vaultToken = await tokenVault.read();
   } catch {

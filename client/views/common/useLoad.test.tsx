@@ -22,7 +22,7 @@ function LoadProbe({
       answers.push(answer);
       return answer.promise.then((text) => `${topic}:${text}`);
     },
-    [topic],
+    [topic, answers],
     options,
   );
   return (

@@ -1,5 +1,6 @@
 export const GRANULE_KINDS = ['structure', 'electro', 'algorithm', 'vision', 'bom', 'pitfalls'];
 
+/** @type {Record<string, string>} The display label of each granule kind. */
 export const GRANULE_LABELS = {
   structure: '机械结构',
   electro: '电控系统',
