@@ -10,15 +10,17 @@ export GEARLOOM_DIST_DIR="$build_dir/dist" GEARLOOM_BINARY
 
 run_in_session() { xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$@"; }
 
-echo "== formatting (clang-format, Prettier)"
+echo "== formatting and lint (clang-format, Prettier, ESLint)"
 git ls-files 'shell/*.cpp' 'shell/*.h' 'bench/*.c' | xargs clang-format --dry-run -Werror
 npx prettier --check --log-level warn .
+npx eslint --max-warnings 0 .
 
 echo "== shell (CTest)"
 run_in_session ctest --test-dir "$build_dir" --output-on-failure
 
-echo "== interface (type check, Vitest)"
+echo "== interface and browser tests (type check), interface (Vitest)"
 npx tsc --noEmit -p .
+npx tsc --noEmit -p e2e
 npx vitest run
 
 echo "== club-server double (node:test)"
