@@ -71,7 +71,7 @@ export function EvaluationView({ me }: { me: User }) {
   useEffect(() => () => releasePreviews(heldProofs.current), []);
 
   const [mineVisits, setMineVisits] = useState(0);
-  const mine = useLoad(mineVisits === 0 ? nothingYet : listMyClaims, [mineVisits], {
+  const mine = useLoad(() => (mineVisits === 0 ? nothingYet() : listMyClaims()), [mineVisits], {
     fallback: LOAD_FALLBACK,
     dropOnFailure: true,
   });
@@ -80,9 +80,10 @@ export function EvaluationView({ me }: { me: User }) {
   const [reviewFilter, setReviewFilter] = useState<ReviewFilter>('pending');
   const [reviewPage, setReviewPage] = useState(1);
   const review = useLoad(
-    reviewVisits === 0
-      ? nothingYet
-      : () => listClaims(reviewFilter === 'all' ? undefined : reviewFilter, reviewPage),
+    () =>
+      reviewVisits === 0
+        ? nothingYet()
+        : listClaims(reviewFilter === 'all' ? undefined : reviewFilter, reviewPage),
     [reviewVisits, reviewFilter, reviewPage],
     { fallback: LOAD_FALLBACK, dropOnFailure: true },
   );
