@@ -3,6 +3,7 @@
 #include "bridge/arguments.h"
 #include "desktop_shell.h"
 #include "page_scripts.h"
+#include "services/file_name.h"
 #include "services/native_desktop.h"
 
 namespace gearloom {
@@ -16,8 +17,7 @@ Result<std::string> suggestedName(const CommandCall& call) {
   const auto path = found->find("defaultPath");
   if (path == found->end() || path->is_null()) return std::string();
   if (!path->is_string()) return invalidArgument(call, "options.defaultPath", "expected a string");
-  const auto text = path->get<std::string>();
-  return text.substr(text.find_last_of('/') + 1);
+  return bareFileName(path->get<std::string>());
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "services/file_name.h"
+
+#include <array>
+
+namespace gearloom {
+namespace {
+
+// UTF-8 of U+061C, U+200E–U+200F, U+202A–U+202E and U+2066–U+2069.
+constexpr std::array<std::string_view, 12> kBidiControls = {
+    "\xD8\x9C",     "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC",
+    "\xE2\x80\xAD", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",
+};
+
+// Length of the control character (C0, DEL, C1 or bidirectional) at the start of `text`, or 0.
+std::size_t controlLength(std::string_view text) {
+  const auto first = static_cast<unsigned char>(text.front());
+  if (first < 0x20 || first == 0x7F) return 1;
+  if (first == 0xC2 && text.size() > 1) {
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (second >= 0x80 && second <= 0x9F) return 2;
+  }
+  for (const auto control : kBidiControls) {
+    if (text.starts_with(control)) return control.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string bareFileName(std::string_view suggested) {
+  const auto slash = suggested.find_last_of("/\\");
+  if (slash != std::string_view::npos) suggested.remove_prefix(slash + 1);
+
+  std::string name;
+  while (!suggested.empty()) {
+    const auto control = controlLength(suggested);
+    if (control == 0) name += suggested.front();
+    suggested.remove_prefix(control == 0 ? 1 : control);
+  }
+  const auto start = name.find_first_not_of(". \t");
+  if (start == std::string::npos) return {};
+  const auto end = name.find_last_not_of(" \t") + 1;
+  return name.substr(start, end - start);
+}
+
+}  // namespace gearloom

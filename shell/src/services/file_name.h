@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gearloom {
+
+// The bare file name the save dialog fills in for a suggested name: no folder part, no control
+// characters, no bidirectional controls (which can make "a<RLO>txt.exe" read as "aexe.txt") and
+// no leading dots or spaces (a hidden file). Empty when nothing is left.
+std::string bareFileName(std::string_view suggested);
+
+}  // namespace gearloom
