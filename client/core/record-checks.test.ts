@@ -1,16 +1,23 @@
 import {
   checked,
   isAssistantReply,
+  isClubSettings,
   isDownloadLogPage,
+  isGranuleSet,
+  isInboxContents,
+  isLoginResult,
   isMemberList,
   isMyProjectPage,
   isPendingProjectPage,
+  isProjectPage,
   isRecipientList,
   isRuleList,
   isSentMessageList,
   isSubmissionPage,
   isUnlockRequestList,
+  isUser,
 } from './record-checks';
+import { aProject, aUser } from '../test-support/records';
 
 const rule = { id: 1, category: '学业学术', name: '国家级一等奖', points: 8, is_active: true };
 const claim = {
@@ -103,6 +110,45 @@ describe('record checks', () => {
     ['a log page with a negative total', isDownloadLogPage, { items: [], total: -1 }, false],
     ['sent notices', isSentMessageList, [sent, { ...sent, id: 2, recipient_id: 4 }], true],
     ['a sent notice to a text id', isSentMessageList, [{ ...sent, recipient_id: '4' }], false],
+    ['a user', isUser, aUser(), true],
+    ['a sign-in answer', isLoginResult, { token: 't', user: aUser() }, true],
+    ['a sign-in answer with an empty token', isLoginResult, { token: '', user: aUser() }, false],
+    [
+      'settings without a logo',
+      isClubSettings,
+      { club_name: 'G', theme_color: '#0B57D0', welcome_text: '' },
+      true,
+    ],
+    [
+      'settings with a number as colour',
+      isClubSettings,
+      { club_name: 'G', theme_color: 5, welcome_text: '' },
+      false,
+    ],
+    ['settings as a list', isClubSettings, [], false],
+    ['a page of works', isProjectPage, { items: [aProject()], total: 1 }, true],
+    ['a page with null items', isProjectPage, { items: null, total: 0 }, false],
+    [
+      'a work with a null title',
+      isProjectPage,
+      { items: [aProject({ title: null as unknown as string })], total: 1 },
+      false,
+    ],
+    [
+      'a work with text as tags',
+      isProjectPage,
+      { items: [aProject({ tags: 'abc' as unknown as [] })], total: 1 },
+      false,
+    ],
+    [
+      'granules without the unlock fields',
+      isGranuleSet,
+      { items: [{ id: 1, kind: 'code', title: 't' }] },
+      true,
+    ],
+    ['granules as a list', isGranuleSet, [], false],
+    ['an inbox', isInboxContents, { unread: 0, items: [] }, true],
+    ['an inbox with a negative count', isInboxContents, { unread: -1, items: [] }, false],
   ])('%s', (_, guard, value, ok) => {
     expect((guard as (v: unknown) => boolean)(value)).toBe(ok);
   });

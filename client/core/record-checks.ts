@@ -1,17 +1,24 @@
 // Shape checks for the records the views read, at the point they enter the client: a record of
-// the wrong shape fails its call like an unreadable answer, so a view shows its failure text
-// instead of breaking while drawing. Only the fields the views read are checked.
+// the wrong shape fails its call like an unreadable answer, so a view shows its failure text with
+// "重试" instead of breaking while drawing or waiting for good. Only the fields the views read are
+// checked.
 
 import type {
   AssistantReference,
   AssistantReply,
   ClaimFile,
+  ClubSettings,
   DownloadLogEntry,
   EvaluationRule,
   EvaluationSubmission,
+  Granule,
+  GranuleSet,
+  InboxContents,
   InboxMessage,
+  LoginResult,
   PagedList,
   Project,
+  Tag,
   UnlockRequest,
   User,
 } from './records';
@@ -39,14 +46,12 @@ function hasFields(value: unknown, fields: Record<string, (member: unknown) => b
 }
 
 const isFlag = (value: unknown): value is boolean => typeof value === 'boolean';
+const isCount = (value: unknown): value is number => isId(value) && (value as number) >= 0;
 
 const pageOf =
   <T>(guard: Guard<T>) =>
   (value: unknown): value is PagedList<T> =>
-    hasFields(value, {
-      items: listOf(guard),
-      total: (total) => isId(total) && (total as number) >= 0,
-    });
+    hasFields(value, { items: listOf(guard), total: isCount });
 
 const isReference = (value: unknown): value is AssistantReference =>
   hasFields(value, { id: isId, title: isText, award_level: optional(isText), reason: isText });
@@ -96,11 +101,76 @@ const isRecipient = (value: unknown): value is User =>
 
 export const isRecipientList = listOf(isRecipient);
 
+/** A member with the role flags. */
+export const isUser = (value: unknown): value is User =>
+  isRecipient(value) && hasFields(value, { is_admin: isFlag, is_counselor: isFlag });
+
 /** Members with their roles, for counsellor management. */
-export const isMemberList = listOf(
-  (value: unknown): value is User =>
-    isRecipient(value) && hasFields(value, { is_admin: isFlag, is_counselor: isFlag }),
-);
+export const isMemberList = listOf(isUser);
+
+export const isLoginResult = (value: unknown): value is LoginResult =>
+  hasFields(value, { token: (token) => isText(token) && token !== '', user: isUser });
+
+export const isClubSettings = (value: unknown): value is ClubSettings =>
+  hasFields(value, {
+    club_name: isText,
+    theme_color: isText,
+    welcome_text: isText,
+    logo_url: optional(isText),
+    logo_updated_at: optional(isText),
+  });
+
+const isTag = (value: unknown): value is Tag => hasFields(value, { id: isId, name: isText });
+
+/** A work as the library, its detail and its relations show it. */
+export const isProject = (value: unknown): value is Project =>
+  hasFields(value, {
+    id: isId,
+    title: isText,
+    track: optional(isText),
+    tech_category: optional(isText),
+    award_level: optional(isText),
+    year: optional(isNumber),
+    intro: optional(isText),
+    owner_username: optional(isText),
+    tags: listOf(isTag),
+    status: isText,
+    created_at: isText,
+  });
+
+export const isProjectList = listOf(isProject);
+export const isProjectPage = pageOf(isProject);
+
+const isGranule = (value: unknown): value is Granule =>
+  hasFields(value, {
+    id: isId,
+    kind: isText,
+    title: isText,
+    note_text: optional(isText),
+    file_name: optional(isText),
+    file_size: optional(isNumber),
+  });
+
+export const isGranuleSet = (value: unknown): value is GranuleSet =>
+  hasFields(value, {
+    items: listOf(isGranule),
+    unlocked: optional(isFlag),
+    unlock_status: optional(isText),
+  });
+
+const isInboxMessage = (value: unknown): value is InboxMessage =>
+  hasFields(value, {
+    id: isId,
+    title: isText,
+    body: isText,
+    is_read: isFlag,
+    sender_username: optional(isText),
+    recipient_id: optional(isId),
+    created_at: isText,
+  });
+
+export const isInboxContents = (value: unknown): value is InboxContents =>
+  hasFields(value, { unread: isCount, items: listOf(isInboxMessage) });
 
 export const isUnlockRequestList = listOf((value: unknown): value is UnlockRequest =>
   hasFields(value, {

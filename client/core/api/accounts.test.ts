@@ -5,8 +5,10 @@ import { fetchMe, login, register } from './accounts';
 describe('account calls', () => {
   const sent = useSentRequests();
 
+  // The answer `{}` is no valid record for the calls that check their answers' shape; what was
+  // sent is what these check.
   it('reads the user record with the token', async () => {
-    await fetchMe();
+    await fetchMe().catch(() => undefined);
     expect(sent).toEqual([
       {
         method: 'GET',
@@ -36,7 +38,7 @@ describe('account calls', () => {
       { username: '新人', password: ' p ', student_id: '', invite_code: 'GEAR-2024' },
     ],
   ])('sends %s without the token', async (path, call, body) => {
-    await call();
+    await call().catch(() => undefined);
     expect(sent).toEqual([
       { method: 'POST', path, contentType: 'application/json', authorization: null, body },
     ]);

@@ -1,12 +1,16 @@
 import { apiGet, apiPost } from '../api-client';
 import { trimText } from '../format';
 import type { LoginResult, User } from '../records';
+import { checked, isLoginResult, isUser } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
 /** Signs in; `username` is sent trimmed, `password` exactly as typed. Sent without the token. */
-export function login(username: string, password: string): Promise<LoginResult> {
-  return recordOf(
-    apiPost<LoginResult>('/api/auth/login', { username: trimText(username), password }, false),
+export async function login(username: string, password: string): Promise<LoginResult> {
+  return checked(
+    isLoginResult,
+    await recordOf(
+      apiPost<LoginResult>('/api/auth/login', { username: trimText(username), password }, false),
+    ),
   );
 }
 
@@ -34,4 +38,4 @@ export function register(input: Registration): Promise<void> {
   );
 }
 
-export const fetchMe = () => recordOf(apiGet<User>('/api/me'));
+export const fetchMe = async () => checked(isUser, await recordOf(apiGet<User>('/api/me')));

@@ -1,9 +1,11 @@
 import { apiGet, apiPost } from '../api-client';
 import { trimText } from '../format';
 import type { InboxContents, InboxMessage, User } from '../records';
+import { checked, isInboxContents } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
-export const listInbox = () => recordOf(apiGet<InboxContents>('/api/messages'));
+export const listInbox = async () =>
+  checked(isInboxContents, await recordOf(apiGet<InboxContents>('/api/messages')));
 
 export const markMessageRead = (id: number) => statusOnly(apiPost(`/api/messages/${id}/read`));
 

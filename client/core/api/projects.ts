@@ -12,6 +12,7 @@ import {
   type ProjectQuery,
   type ReviewVerb,
 } from '../records';
+import { checked, isGranuleSet, isProject, isProjectList, isProjectPage } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
 /** The form-urlencoded query of a library search, without "?"; empty when nothing is set. */
@@ -27,11 +28,10 @@ export function projectQueryString(query: ProjectQuery): string {
   return params.toString();
 }
 
-export function listProjects(query: ProjectQuery): Promise<PagedList<Project>> {
+export async function listProjects(query: ProjectQuery): Promise<PagedList<Project>> {
   const encoded = projectQueryString(query);
-  return recordOf(
-    apiGet<PagedList<Project>>(encoded ? `/api/projects?${encoded}` : '/api/projects'),
-  );
+  const path = encoded ? `/api/projects?${encoded}` : '/api/projects';
+  return checked(isProjectPage, await recordOf(apiGet<PagedList<Project>>(path)));
 }
 
 /** Facet choices from one page of works: first-seen order, years newest first. */
@@ -48,13 +48,14 @@ export function deriveFacets(items: readonly Project[]): ProjectFacets {
   };
 }
 
-export const getProject = (id: number) => recordOf(apiGet<Project>(`/api/projects/${id}`));
+export const getProject = async (id: number) =>
+  checked(isProject, await recordOf(apiGet<Project>(`/api/projects/${id}`)));
 
-export const getGranules = (id: number) =>
-  recordOf(apiGet<GranuleSet>(`/api/projects/${id}/granules`));
+export const getGranules = async (id: number) =>
+  checked(isGranuleSet, await recordOf(apiGet<GranuleSet>(`/api/projects/${id}/granules`)));
 
-export const getRelated = (id: number) =>
-  recordOf(apiGet<Project[]>(`/api/projects/${id}/related`));
+export const getRelated = async (id: number) =>
+  checked(isProjectList, await recordOf(apiGet<Project[]>(`/api/projects/${id}/related`)));
 
 /** The multipart body of a new work: parts in a fixed order, empty ones left out. */
 export function projectDraftForm(draft: ProjectDraft): FormData {

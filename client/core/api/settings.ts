@@ -1,8 +1,10 @@
 import { apiDelete, apiGet, apiPost, apiPut } from '../api-client';
 import type { ClubSettings } from '../records';
+import { checked, isClubSettings } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
-export const fetchSettings = () => recordOf(apiGet<ClubSettings>('/api/settings'));
+export const fetchSettings = async () =>
+  checked(isClubSettings, await recordOf(apiGet<ClubSettings>('/api/settings')));
 
 export interface SettingsInput {
   club_name: string;

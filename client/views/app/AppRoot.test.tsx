@@ -126,6 +126,27 @@ describe('theme', () => {
     expect(style.getPropertyValue('--brand-dark')).toBe('#105424');
     expect(screen.getByRole('banner')).toHaveTextContent('星火社');
   });
+
+  it.each([
+    { theme_color: 42, title: 'Gearloom' },
+    { theme_color: ['#b00020'], title: 'Gearloom' },
+    { theme_color: 'transparent', title: '齿轮社' },
+    { theme_color: 'url(http://elsewhere.example/x)', title: '齿轮社' },
+  ])(
+    'a remembered member reaches the home frame in the default colour when the colour is $theme_color',
+    async ({ theme_color, title }) => {
+      saveSession('t1', aUser(), true);
+      server.on('GET /api/me', { body: aUser() });
+      server.on('GET /api/settings', {
+        body: { ...someSettings({ club_name: '齿轮社' }), theme_color },
+      });
+      emptyInbox();
+      render(<AppRoot />);
+      await homeFrame();
+      await waitFor(() => expect(document.title).toBe(title));
+      expect(document.documentElement.style.getPropertyValue('--brand')).toBe('#0B57D0');
+    },
+  );
 });
 
 describe('sign-out and sign-in', () => {

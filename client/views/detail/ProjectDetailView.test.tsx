@@ -135,6 +135,24 @@ describe('ProjectDetailView', () => {
     if (status === 'pending') expect(buttons[0]).toBeDisabled();
   });
 
+  it.each([
+    { route: 'GET /api/projects/1', body: [] },
+    { route: 'GET /api/projects/1/granules', body: { items: null } },
+    { route: 'GET /api/projects/1/related', body: { items: [] } },
+  ])(
+    '$route answering a wrong shape fails the load; "重试" loads again',
+    async ({ route, body }) => {
+      serve(1);
+      server.on(route, { body });
+      show();
+      expect(await screen.findByRole('alert')).toHaveTextContent('🔌加载失败，请稍后重试重试');
+
+      serve(1);
+      await userEvent.click(screen.getByRole('button', { name: '重试' }));
+      expect(await screen.findByRole('heading', { name: '视觉分拣小车' })).toBeInTheDocument();
+    },
+  );
+
   it('a failing look-up of the rejection reason fails the load; "重试" loads again', async () => {
     serve(1, { granules: { unlock_status: 'rejected' } });
     server.on('GET /api/unlock-requests', { status: 503 });

@@ -203,6 +203,34 @@ describe('LibraryView', () => {
   });
 
   it.each([
+    { answer: [], shape: 'a list' },
+    { answer: { items: null, total: 0 }, shape: 'null items' },
+    {
+      answer: { items: [aProject({ title: null as unknown as string })], total: 1 },
+      shape: 'a null title',
+    },
+    {
+      answer: { items: [aProject({ tags: 'abc' as unknown as [] })], total: 1 },
+      shape: 'text as tags',
+    },
+  ])(
+    'an answer with $shape shows the load failure with "重试", which recovers',
+    async ({ answer }) => {
+      server.on(PAGE_1, { body: answer });
+      show();
+      await settle();
+      expect(screen.getByRole('alert')).toHaveTextContent('🔌加载失败，请稍后重试重试');
+      expect(screen.queryByText('作品库还是空的')).toBeNull();
+
+      server.on(PAGE_1, { body: aPage(1, 1) });
+      await user().click(screen.getByRole('button', { name: '重试' }));
+      await settle();
+      expect(screen.queryByRole('alert')).toBeNull();
+      expect(screen.getByRole('button', { name: cardNamed('作品 1') })).toBeInTheDocument();
+    },
+  );
+
+  it.each([
     { online: false, icon: '📶', text: '网络已断开：请先连上 Wi-Fi 或网线，再点「重试」' },
     {
       online: true,
