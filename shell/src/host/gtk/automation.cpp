@@ -16,10 +16,11 @@ std::string lowerCase(std::string text) {
 }  // namespace
 
 AutomationHook::AutomationHook(WebKitWebContext* context, const ShellConfig& config)
-    : applicationName_(lowerCase(config.productName)), version_(config.version) {
+    : applicationName_(lowerCase(config.productName)),
+      version_(config.version),
+      started_(context, "automation-started", G_CALLBACK(&AutomationHook::onAutomationStarted),
+               this) {
   webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect(context, "automation-started", G_CALLBACK(&AutomationHook::onAutomationStarted),
-                   this);
 }
 
 void AutomationHook::drive(WebKitWebView* view, GtkWidget* window) {
@@ -32,11 +33,12 @@ void AutomationHook::onAutomationStarted(WebKitWebContext*, WebKitAutomationSess
   auto* hook = static_cast<AutomationHook*>(self);
   unsigned major = 0, minor = 0, micro = 0;
   std::sscanf(hook->version_.c_str(), "%u.%u.%u", &major, &minor, &micro);
-  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
-  webkit_application_info_set_name(info, hook->applicationName_.c_str());
-  webkit_application_info_set_version(info, major, minor, micro);
-  webkit_automation_session_set_application_info(session, info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(&AutomationHook::onCreateWebView), self);
+  const GPtr<WebKitApplicationInfo> info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), hook->applicationName_.c_str());
+  webkit_application_info_set_version(info.get(), major, minor, micro);
+  webkit_automation_session_set_application_info(session, info.get());
+  hook->sessions_.emplace_back(session, "create-web-view",
+                               G_CALLBACK(&AutomationHook::onCreateWebView), self);
 }
 
 WebKitWebView* AutomationHook::onCreateWebView(WebKitAutomationSession*, gpointer self) {

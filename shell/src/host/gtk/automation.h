@@ -3,8 +3,10 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <vector>
 
 #include "config/shell_config.h"
+#include "host/gtk/signal_connection.h"
 
 namespace gearloom {
 
@@ -27,6 +29,8 @@ class AutomationHook {
   std::string applicationName_;
   std::string version_;
   WebKitWebView* view_ = nullptr;
+  SignalConnection started_;
+  std::vector<SignalConnection> sessions_;
 };
 
 }  // namespace gearloom

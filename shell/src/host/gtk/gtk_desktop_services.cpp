@@ -7,7 +7,7 @@ namespace gearloom {
 
 Status GtkHost::openWithDefaultHandler(std::string_view url) {
   const std::string address(url);
-  GObjectPtr<GdkAppLaunchContext> launch;
+  GPtr<GdkAppLaunchContext> launch;
   if (parent_) {
     launch.reset(gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(parent_))));
   }
@@ -21,7 +21,7 @@ Status GtkHost::openWithDefaultHandler(std::string_view url) {
 
 void GtkHost::askSavePath(std::string_view suggestedName,
                           std::function<void(std::optional<std::string>)> done) {
-  GObjectPtr<GtkFileChooserNative> chooser(gtk_file_chooser_native_new(
+  GPtr<GtkFileChooserNative> chooser(gtk_file_chooser_native_new(
       "Save File", parent_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel"));
   GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser.get());
   gtk_file_chooser_set_do_overwrite_confirmation(fileChooser, TRUE);
@@ -30,8 +30,9 @@ void GtkHost::askSavePath(std::string_view suggestedName,
   }
   GtkNativeDialog* dialog = GTK_NATIVE_DIALOG(chooser.get());
   gtk_native_dialog_set_modal(dialog, TRUE);
-  g_signal_connect(dialog, "response", G_CALLBACK(&GtkHost::onSaveResponse), this);
-  pendingSaves_.emplace(dialog, PendingSave{std::move(chooser), std::move(done)});
+  SignalConnection response(dialog, "response", G_CALLBACK(&GtkHost::onSaveResponse), this);
+  pendingSaves_.emplace(dialog,
+                        PendingSave{std::move(chooser), std::move(response), std::move(done)});
   gtk_native_dialog_show(dialog);
 }
 
@@ -44,8 +45,8 @@ void GtkHost::onSaveResponse(GtkNativeDialog* dialog, gint response, gpointer se
 
   std::optional<std::string> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
-    g_autofree char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-    if (path) chosen = path;
+    const GPtr<char> path(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
+    if (path) chosen = path.get();
   }
   pending.done(std::move(chosen));
 }

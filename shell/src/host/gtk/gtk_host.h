@@ -9,6 +9,7 @@
 
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/secret_service_store.h"
+#include "host/gtk/signal_connection.h"
 #include "host/gtk/user_folders.h"
 #include "host/platform_host.h"
 
@@ -33,7 +34,8 @@ class GtkHost final : public PlatformHost {
 
  private:
   struct PendingSave {
-    GObjectPtr<GtkFileChooserNative> chooser;
+    GPtr<GtkFileChooserNative> chooser;
+    SignalConnection response;
     std::function<void(std::optional<std::string>)> done;
   };
 

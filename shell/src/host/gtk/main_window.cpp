@@ -9,23 +9,23 @@
 namespace gearloom {
 namespace {
 
-GObjectPtr<GdkPixbuf> iconPixbuf(const WindowIcon& icon) {
-  g_autoptr(GBytes) pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  return GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
-                                                         WindowIcon::kSize, WindowIcon::kSize,
-                                                         WindowIcon::kSize * 4));
+GPtr<GdkPixbuf> iconPixbuf(const WindowIcon& icon) {
+  const GPtr<GBytes> pixels(g_bytes_new(icon.rgba.data(), icon.rgba.size()));
+  return GPtr<GdkPixbuf>(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                   WindowIcon::kSize, WindowIcon::kSize,
+                                                   WindowIcon::kSize * 4));
 }
 
 // The page scripts run in the top frame of packaged pages only, before the page's own script.
-GObjectPtr<WebKitUserContentManager> contentManagerWith(const DesktopShell& shell) {
-  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+GPtr<WebKitUserContentManager> contentManagerWith(const DesktopShell& shell) {
+  GPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
   const std::string packagedPages = std::string(kInternalOrigin) + "/*";
   const char* const allowList[] = {packagedPages.c_str(), nullptr};
   for (const std::string& source : shell.pageScripts()) {
-    g_autoptr(WebKitUserScript) script =
+    const GPtr<WebKitUserScript> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
-    webkit_user_content_manager_add_script(manager.get(), script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
+    webkit_user_content_manager_add_script(manager.get(), script.get());
   }
   return manager;
 }

@@ -23,8 +23,8 @@ Headers lowerCaseHeaders(SoupMessageHeaders* headers) {
   soup_message_headers_foreach(
       headers,
       [](const char* name, const char* value, gpointer into) {
-        g_autofree char* lower = g_ascii_strdown(name, -1);
-        static_cast<Headers*>(into)->insert_or_assign(lower, value);
+        const GPtr<char> lower(g_ascii_strdown(name, -1));
+        static_cast<Headers*>(into)->insert_or_assign(lower.get(), value);
       },
       &collected);
   return collected;
@@ -32,7 +32,7 @@ Headers lowerCaseHeaders(SoupMessageHeaders* headers) {
 
 // A raw-byte command while its body is being read.
 struct PendingRawCommand {
-  GObjectPtr<WebKitURISchemeRequest> request;
+  GPtr<WebKitURISchemeRequest> request;
   const DesktopShell* shell;
   CommandCall call;
   std::string windowLabel;
@@ -64,8 +64,8 @@ void onBodyRead(GObject* source, GAsyncResult* result, gpointer data) {
         std::string("the request body could not be read: ") + error->message);
     return;
   }
-  const std::shared_ptr<GBytes> bytes(
-      g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(source)), &g_bytes_unref);
+  const std::shared_ptr<GBytes> bytes =
+      GPtr<GBytes>(g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(source)));
   gsize size = 0;
   const auto* start = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes.get(), &size));
   pending->call.body = CallBody({start, size}, bytes);
@@ -102,12 +102,12 @@ void answerRawCommand(const DesktopShell& shell, WebKitURISchemeRequest* request
       .token = std::move(token),
   });
 
-  GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  GPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
   if (!body) {
     dispatch(std::move(pending));
     return;
   }
-  GObjectPtr<GOutputStream> sink(g_memory_output_stream_new_resizable());
+  GPtr<GOutputStream> sink(g_memory_output_stream_new_resizable());
   g_output_stream_splice_async(
       sink.get(), body.get(),
       static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |

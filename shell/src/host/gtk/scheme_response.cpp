@@ -10,9 +10,9 @@ namespace gearloom {
 
 void finishSchemeRequest(WebKitURISchemeRequest* request, int status, std::string_view contentType,
                          std::span<const std::uint8_t> body) {
-  g_autoptr(GBytes) bytes = g_bytes_new(body.data(), body.size());
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  GObjectPtr<WebKitURISchemeResponse> response(
+  const GPtr<GBytes> bytes(g_bytes_new(body.data(), body.size()));
+  GPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  GPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
   const std::string type(contentType);

@@ -11,18 +11,12 @@ namespace {
 
 constexpr char kHandlerName[] = "gearloom";
 
-struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const {
-    webkit_script_message_reply_unref(reply);
-  }
-};
-
 void sendReply(WebKitScriptMessageReply* reply, JSCContext* context, const CommandResult& result) {
   if (!result) {
     webkit_script_message_reply_return_error_message(reply, result.error().c_str());
     return;
   }
-  GObjectPtr<JSCValue> value(jsc_value_new_string(context, resultText(*result).c_str()));
+  GPtr<JSCValue> value(jsc_value_new_string(context, resultText(*result).c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
 }
 
@@ -34,8 +28,8 @@ void ScriptMessageBridge::attach(WebKitUserContentManager* manager, WebKitWebVie
   view_ = view;
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName,
                                                                          nullptr);
-  g_signal_connect(manager, "script-message-with-reply-received::gearloom",
-                   G_CALLBACK(&ScriptMessageBridge::onMessage), this);
+  messages_.emplace(manager, "script-message-with-reply-received::gearloom",
+                    G_CALLBACK(&ScriptMessageBridge::onMessage), this);
 }
 
 gboolean ScriptMessageBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
@@ -48,8 +42,8 @@ void ScriptMessageBridge::answer(JSCValue* value, WebKitScriptMessageReply* repl
   // Messages are the JSON text of {token, command, args}; anything else is refused.
   Json message;
   if (jsc_value_is_string(value)) {
-    g_autofree char* text = jsc_value_to_string(value);
-    message = Json::parse(text, nullptr, false);
+    const GPtr<char> text(jsc_value_to_string(value));
+    message = Json::parse(text.get(), nullptr, false);
   }
   const auto field = [&message](const char* key) -> const Json* {
     if (!message.is_object()) return nullptr;
@@ -69,8 +63,7 @@ void ScriptMessageBridge::answer(JSCValue* value, WebKitScriptMessageReply* repl
   const std::string presentedToken = token && token->is_string() ? token->get<std::string>() : "";
   const Caller caller{windowLabelOf(view_), currentUri(view_), presentedToken};
 
-  std::shared_ptr<WebKitScriptMessageReply> pendingReply(webkit_script_message_reply_ref(reply),
-                                                         ReplyUnref());
+  std::shared_ptr<WebKitScriptMessageReply> pendingReply = retain(reply);
   std::shared_ptr<JSCContext> context(retain(jsc_value_get_context(value)));
   shell_.answer(caller, std::move(call), [pendingReply, context](CommandResult result) {
     sendReply(pendingReply.get(), context.get(), result);

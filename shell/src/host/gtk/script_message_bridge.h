@@ -2,7 +2,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <optional>
+
 #include "desktop_shell.h"
+#include "host/gtk/signal_connection.h"
 
 namespace gearloom {
 
@@ -23,6 +26,7 @@ class ScriptMessageBridge {
 
   const DesktopShell& shell_;
   WebKitWebView* view_ = nullptr;
+  std::optional<SignalConnection> messages_;
 };
 
 }  // namespace gearloom

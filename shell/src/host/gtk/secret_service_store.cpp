@@ -77,7 +77,7 @@ class Request {
   }
 
   Answer done_;
-  GObjectPtr<GCancellable> cancellable_{g_cancellable_new()};
+  GPtr<GCancellable> cancellable_{g_cancellable_new()};
   guint timer_ = 0;
 };
 

@@ -8,6 +8,6 @@
 namespace gearloom {
 
 // A web context whose persistent storage and caches live in the per-user folders.
-GObjectPtr<WebKitWebContext> createWebContext(const UserFolders& folders);
+GPtr<WebKitWebContext> createWebContext(const UserFolders& folders);
 
 }  // namespace gearloom
