@@ -90,7 +90,6 @@ TEST(ShellConfigTest, DescribesTheProductAndItsMainWindow) {
   EXPECT_EQ(config->productName, "Gearloom");
   EXPECT_EQ(config->version, "0.3.0");
   EXPECT_EQ(config->identifier, "com.gearloom.windows");
-  EXPECT_FALSE(config->contentSecurityPolicy.has_value());
   EXPECT_EQ(config->assets.data(), EmbeddedAssets.data());
 
   ASSERT_EQ(config->windows.size(), 1u);

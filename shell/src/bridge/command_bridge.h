@@ -24,7 +24,6 @@ class CommandBridge {
   explicit CommandBridge(std::string token);
 
   CommandRegistry& commands() { return commands_; }
-  const CommandRegistry& commands() const { return commands_; }
   std::string_view token() const { return token_; }
 
   // Replies exactly once, also when the command throws.

@@ -33,7 +33,6 @@ Result<ShellConfig> buildShellConfig(AssetTable assets) {
       .version = "0.3.0",
       .identifier = "com.gearloom.windows",
       .windows = {mainWindow()},
-      .contentSecurityPolicy = std::nullopt,
       .windowIcon = kWindowIcon,
       .assets = assets,
   };

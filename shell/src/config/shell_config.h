@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +30,6 @@ struct ShellConfig {
   std::string version;
   std::string identifier;  // names the per-user data folders
   std::vector<WindowSettings> windows;
-  std::optional<std::string> contentSecurityPolicy;
   WindowIcon windowIcon;
   AssetTable assets;
 };
