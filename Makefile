@@ -3,16 +3,20 @@ BUILD_DIR ?= build
 export BUILD_DIR
 PORT ?= 8000
 
-.PHONY: deps build run check devserver bench
+.PHONY: deps configure build run check devserver bench
 
 deps:
 	scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+
+build: configure
 	cmake --build $(BUILD_DIR) -j2
 
-run: build
+# Builds only the executable it starts, not the test programs.
+run: configure
+	cmake --build $(BUILD_DIR) -j2 --target gearloom
 	scripts/run.sh
 
 check: build
