@@ -100,7 +100,7 @@ export async function openWork(page: Page, title: string) {
 }
 
 /** Points the interface at the test server once; later reloads keep whatever the page stored. */
-async function pointAtServer(page: Page) {
+export async function pointAtServer(page: Page) {
   await page.addInitScript((url) => {
     if (localStorage.getItem('glm.baseURL') === null) localStorage.setItem('glm.baseURL', url);
   }, serverUrl());

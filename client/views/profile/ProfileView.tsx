@@ -53,6 +53,7 @@ export function ProfileView({
 
   return (
     <div class="profile" onKeyDown={ignoreRepeatedEnter}>
+      <h1 class="visually-hidden">我的</h1>
       <ProfileCard me={me} />
       {failed && <ErrorBanner icon="📶" text={mine.error} onRetry={() => void mine.reload()} />}
       <MyRequests requests={lists?.requests} quiet={failed} />
