@@ -1,7 +1,9 @@
 // Steps shared by the tests that use the whole product in the real executable: a club-server
 // double of the test's own, the app pointed at it, and the screens reached the way a user does.
+import { after, afterEach, before, beforeEach } from 'node:test';
 import { startServer } from '../../devserver/main.js';
-import { startShell, waitFor } from './webdriver.js';
+import { startSecretService } from './secret-service.js';
+import { startShell, temporaryHome, waitFor } from './webdriver.js';
 import { pressKey, typeText, waitForWindow, windowsTitled } from './x11.js';
 
 export const MEMBER = { username: 'chenhao', password: 'Member#2026' };
@@ -56,12 +58,37 @@ export async function startApp(home, server, env = {}) {
   }
 }
 
+// For all the tests of the calling file: one club-server double, scratch per-user folders and a
+// Secret Service; for each test: the server reset and a fresh app process, so nobody is signed in.
+// The answer's `server`, `home`, `app` and `mainWindow` are set once the hooks have run.
+export function appPerTest() {
+  const fixture = {};
+  before(async () => {
+    fixture.server = await startClubServer();
+    fixture.home = await temporaryHome();
+    fixture.desktop = await startSecretService(fixture.home);
+  });
+  after(async () => {
+    await fixture.desktop?.stop();
+    await fixture.home?.remove();
+    await fixture.server?.close();
+  });
+  beforeEach(async () => {
+    await fixture.server.call('/__test__/reset', { method: 'POST' });
+    fixture.app = await startApp(fixture.home, fixture.server, fixture.desktop.env);
+    fixture.mainWindow = await waitForWindow('Gearloom');
+  });
+  afterEach(() => fixture.app.close());
+  return fixture;
+}
+
 const literal = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
 const CONTROL = '(self::input or self::textarea or self::select)';
 
-// The form control named by its label: a <label> around it or its aria-label.
+// The form control named by its label: a <label> around it or pointing at it, or its aria-label.
 export const byLabel = (label) =>
   `//label[normalize-space(.)=${literal(label)}]//*[${CONTROL}]` +
+  ` | //*[${CONTROL} and @id=//label[normalize-space(.)=${literal(label)}]/@for]` +
   ` | //*[${CONTROL} and @aria-label=${literal(label)}]`;
 
 // An element of the role whose accessible name is `name` (its text or its aria-label).

@@ -5,49 +5,21 @@ import assert from 'node:assert/strict';
 import { createHash, randomBytes } from 'node:crypto';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, afterEach, before, beforeEach, test } from 'node:test';
+import { test } from 'node:test';
 import {
   MEMBER,
   answerSaveDialog,
+  appPerTest,
   byLabel,
   byRole,
   byText,
   openWork,
   signIn,
-  startApp,
-  startClubServer,
 } from './app-flows.js';
-import { startSecretService } from './secret-service.js';
-import { temporaryHome, waitFor } from './webdriver.js';
 import { pressKey, waitForWindow } from './x11.js';
 
-let server;
-let home;
-let desktop;
-
-before(async () => {
-  server = await startClubServer();
-  home = await temporaryHome();
-  desktop = await startSecretService(home);
-});
-
-after(async () => {
-  await desktop?.stop();
-  await home?.remove();
-  await server?.close();
-});
-
 // Each test gets a fresh server state and a fresh app process, so nobody is signed in.
-let app;
-let mainWindow;
-
-beforeEach(async () => {
-  await server.call('/__test__/reset', { method: 'POST' });
-  app = await startApp(home, server, desktop.env);
-  mainWindow = await waitForWindow('Gearloom');
-});
-
-afterEach(() => app.close());
+const run = appPerTest();
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
@@ -70,8 +42,8 @@ const beijingTime = (milliseconds) => {
 
 async function grantedFile(token, workTitle, fileName) {
   const query = `/api/projects?q=${encodeURIComponent(workTitle)}`;
-  const work = (await server.call(query, { token })).items.find((item) => item.title === workTitle);
-  const granules = await server.call(`/api/projects/${work.id}/granules`, { token });
+  const work = (await run.server.call(query, { token })).items.find((item) => item.title === workTitle);
+  const granules = await run.server.call(`/api/projects/${work.id}/granules`, { token });
   assert.equal(granules.unlocked, true, `${workTitle} is unlocked for ${MEMBER.username}`);
   const granule = granules.items.find((item) => item.file_name === fileName);
   assert.ok(granule, `${workTitle} has ${fileName}`);
@@ -79,20 +51,20 @@ async function grantedFile(token, workTitle, fileName) {
 }
 
 test('a marked download is saved through the native save dialog with the bytes the server serves', async () => {
-  const token = await server.tokenOf(MEMBER);
+  const token = await run.server.tokenOf(MEMBER);
   const granule = await grantedFile(token, UNLOCKED.work, UNLOCKED.fileName);
-  const target = path.join(home.folder, `saved-${UNLOCKED.fileName}`);
+  const target = path.join(run.home.folder, `saved-${UNLOCKED.fileName}`);
 
-  await signIn(app, MEMBER, { remember: false });
-  await openWork(app, UNLOCKED.work);
-  await app.click(await app.waitForElement(byRole('tab', UNLOCKED.kindLabel, { prefix: true })));
+  await signIn(run.app, MEMBER, { remember: false });
+  await openWork(run.app, UNLOCKED.work);
+  await run.app.click(await run.app.waitForElement(byRole('tab', UNLOCKED.kindLabel, { prefix: true })));
   const startedAt = Date.now();
-  await app.click(await app.waitForElement(byRole('button', '下载（含水印）')));
+  await run.app.click(await run.app.waitForElement(byRole('button', '下载（含水印）')));
   await answerSaveDialog(target);
-  await app.waitForElement(byText(`已保存到：${target}`));
+  await run.app.waitForElement(byText(`已保存到：${target}`));
   const finishedAt = Date.now();
 
-  const served = await server.fetchAs(token, `/api/granules/${granule.id}/file`);
+  const served = await run.server.fetchAs(token, `/api/granules/${granule.id}/file`);
   assert.equal(served.status, 200);
   const saved = await readFile(target, 'utf8');
   const [, stamp] = saved.match(STAMP) ?? [];
@@ -106,36 +78,36 @@ test('a marked download is saved through the native save dialog with the bytes t
 
 test('a 50 MiB attachment goes up through the wizard and the server keeps the same bytes', async () => {
   const title = '全尺寸底盘三维模型';
-  const attachment = path.join(home.folder, 'chassis-model.bin');
+  const attachment = path.join(run.home.folder, 'chassis-model.bin');
   const bytes = randomBytes(50 * 1024 * 1024);
   await writeFile(attachment, bytes);
 
-  await signIn(app, MEMBER, { remember: false });
-  await app.click(await app.waitForElement(byRole('button', '+ 上传作品')));
-  await app.type(await app.waitForElement(byLabel('作品名称')), title);
-  await app.type(await app.find(byLabel('一句话简介')), '底盘整体装配体，含悬挂与轮组');
-  await app.click(await app.find(byRole('button', '下一步')));
+  await signIn(run.app, MEMBER, { remember: false });
+  await run.app.click(await run.app.waitForElement(byRole('button', '+ 上传作品')));
+  await run.app.type(await run.app.waitForElement(byLabel('作品名称')), title);
+  await run.app.type(await run.app.find(byLabel('一句话简介')), '底盘整体装配体，含悬挂与轮组');
+  await run.app.click(await run.app.find(byRole('button', '下一步')));
   // The picker is hidden behind "+ 选择附件"; WebDriver hands the path to the input itself.
-  const picker = await app.waitForElement(byLabel('机械结构附件'), { displayed: false });
-  await app.type(picker, attachment);
-  await app.waitForElement(byText(`${path.basename(attachment)} · 50.0 MB`));
-  await app.click(await app.find(byRole('button', '下一步')));
-  await app.click(await app.waitForElement(byRole('button', '确认提交')));
+  const picker = await run.app.waitForElement(byLabel('机械结构附件'), { displayed: false });
+  await run.app.type(picker, attachment);
+  await run.app.waitForElement(byText(`${path.basename(attachment)} · 50.0 MB`));
+  await run.app.click(await run.app.find(byRole('button', '下一步')));
+  await run.app.click(await run.app.waitForElement(byRole('button', '确认提交')));
 
   // The home frame confirms with a native message box once the server has the work.
-  const messageBox = await waitForWindow('Gearloom', { except: [mainWindow], timeoutMs: 60000 });
+  const messageBox = await waitForWindow('Gearloom', { except: [run.mainWindow], timeoutMs: 60000 });
   await pressKey(messageBox, 'Return');
 
-  const token = await server.tokenOf(MEMBER);
-  const mine = await server.call('/api/projects/mine', { token });
+  const token = await run.server.tokenOf(MEMBER);
+  const mine = await run.server.call('/api/projects/mine', { token });
   const work = mine.items.find((item) => item.title === title);
   assert.ok(work, `${title} is among the member's works`);
-  const { items } = await server.call(`/api/projects/${work.id}/granules`, { token });
+  const { items } = await run.server.call(`/api/projects/${work.id}/granules`, { token });
   assert.deepEqual(
     items.map(({ kind, file_name, file_size }) => ({ kind, file_name, file_size })),
     [{ kind: 'structure', file_name: path.basename(attachment), file_size: bytes.length }],
   );
-  const served = await server.fetchAs(token, `/api/granules/${items[0].id}/file`);
+  const served = await run.server.fetchAs(token, `/api/granules/${items[0].id}/file`);
   assert.equal(served.status, 200);
   assert.equal(sha256(Buffer.from(await served.arrayBuffer())), sha256(bytes));
 });

@@ -1,6 +1,6 @@
 // Reads the pixels of a PNG, as WebDriver screenshots come: 8 bits per sample, RGB or RGBA, not
 // interlaced. Enough to look at one pixel without an image library.
-import { inflateSync } from 'node:zlib';
+import { crc32, deflateSync, inflateSync } from 'node:zlib';
 
 const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 const CHANNELS = { 2: 3, 6: 4 };
@@ -73,4 +73,35 @@ export function decodePng(bytes) {
       return `#${hex(pixels[start])}${hex(pixels[start + 1])}${hex(pixels[start + 2])}`;
     },
   };
+}
+
+function chunk(type, data) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const check = Buffer.alloc(4);
+  check.writeUInt32BE(crc32(body));
+  return Buffer.concat([length, body, check]);
+}
+
+// A valid 16 × 16 PNG of one colour, grown to exactly `size` bytes by a private ancillary chunk
+// that every decoder skips: an image file of a chosen size that still shows.
+export function paddedPng(size, [red, green, blue] = [176, 0, 32]) {
+  const side = 16;
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array(side).fill([red, green, blue]).flat())]);
+  const parts = [
+    SIGNATURE,
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(Buffer.concat(Array(side).fill(row)))),
+    chunk('IEND', Buffer.alloc(0)),
+  ];
+  const unpadded = parts.reduce((total, part) => total + part.length, 0);
+  const padding = size - unpadded - 12;
+  if (padding < 0) throw new Error(`a PNG cannot be as small as ${size} bytes`);
+  parts.splice(2, 0, chunk('paDd', Buffer.alloc(padding)));
+  return Buffer.concat(parts);
 }

@@ -144,6 +144,10 @@ export class Session {
     return this.command('POST', `/element/${element}/click`, {});
   }
 
+  clear(element) {
+    return this.command('POST', `/element/${element}/clear`, {});
+  }
+
   // Types the text as keystrokes; for a file input the text is a local path.
   type(element, text) {
     return this.command('POST', `/element/${element}/value`, { text });
