@@ -247,3 +247,31 @@ test('the download log and the settings tab read well to assistive technology', 
   await expect(row(page, OTHER_MEMBER.username)).toBeVisible();
   await expectNoAxeViolations(page);
 });
+
+test('appointing a counsellor gives that member the 审核 tab of 综测 after signing in again', async ({
+  page,
+}) => {
+  const evaluationTabs = () => page.getByRole('tablist', { name: '综测' });
+  await signIn(page, OTHER_MEMBER);
+  await homeTabs(page).getByRole('tab', { name: '综测' }).click();
+  await expect(evaluationTabs().getByRole('tab', { name: '细则' })).toBeVisible();
+  await expect(evaluationTabs().getByRole('tab', { name: '审核' })).toHaveCount(0);
+  await signOut(page);
+
+  await signIn(page, ADMIN);
+  await openProfile(page);
+  await consoleTab(page, /^基础设置$/).click();
+  const member = row(page, OTHER_MEMBER.username);
+  await member.getByRole('button', { name: '任命为辅导员' }).click();
+  await expect(member.getByRole('button', { name: '取消辅导员' })).toBeEnabled();
+  await expect(member).toContainText('辅导员');
+  await signOut(page);
+
+  await signIn(page, OTHER_MEMBER);
+  await homeTabs(page).getByRole('tab', { name: '综测' }).click();
+  await evaluationTabs().getByRole('tab', { name: '审核' }).click();
+  await expect(evaluationTabs().getByRole('tab', { name: '审核' })).toHaveAttribute(
+    'aria-selected',
+    'true',
+  );
+});
