@@ -54,18 +54,105 @@ export function connectionFailureText(): string {
     : '连不上服务器：请确认后端已启动，且在「服务器设置」里填写了正确的地址';
 }
 
-async function send(path: string, init: RequestInit): Promise<Response> {
+/**
+ * How long the server may keep the member waiting: for the answer to begin (connection and first
+ * byte), and between two pieces of an answer's body. An upload gets the answer limit plus time to
+ * send its form at a slow line's pace, since its progress cannot be watched. Tests shorten them.
+ */
+export const timeLimits = {
+  answerMs: 20_000,
+  idleMs: 20_000,
+  uploadBytesPerSecond: 32 * 1024,
+};
+
+/** Aborts the exchange when it shows no progress within the time given; progress restarts it. */
+class Watchdog {
+  readonly controller = new AbortController();
+  private timer: ReturnType<typeof setTimeout> | undefined;
+
+  constructor(ms: number) {
+    this.restart(ms);
+  }
+
+  restart(ms: number): void {
+    clearTimeout(this.timer);
+    this.timer = setTimeout(() => this.controller.abort(), ms);
+  }
+
+  stop(): void {
+    clearTimeout(this.timer);
+  }
+}
+
+function formSize(form: FormData): number {
+  let size = 0;
+  for (const [, value] of form.entries())
+    size += typeof value === 'string' ? value.length * 3 : value.size;
+  return size;
+}
+
+function answerLimitMs(body: BodyInit | null | undefined): number {
+  if (!(body instanceof FormData)) return timeLimits.answerMs;
+  return timeLimits.answerMs + (formSize(body) / timeLimits.uploadBytesPerSecond) * 1000;
+}
+
+/** A server call under way: its answer's head, and its body still to read under the idle limit. */
+interface Answer {
+  response: Response;
+  watchdog: Watchdog;
+}
+
+async function send(path: string, init: RequestInit): Promise<Answer> {
+  const watchdog = new Watchdog(answerLimitMs(init.body));
   try {
-    return await fetch(getServerBase() + path, { ...init, credentials: 'omit' });
+    const response = await fetch(getServerBase() + path, {
+      ...init,
+      credentials: 'omit',
+      signal: watchdog.controller.signal,
+    });
+    watchdog.restart(timeLimits.idleMs);
+    return { response, watchdog };
   } catch {
+    watchdog.stop();
     throw new ApiError(0, connectionFailureText());
   }
 }
 
-// The server's `detail` text when the error body carries one, else the default.
-async function errorMessage(response: Response, fallback: string): Promise<string> {
+/** The whole body; a pause longer than the idle limit, or a broken connection, has no answer. */
+async function bodyBytes({ response, watchdog }: Answer): Promise<Uint8Array<ArrayBuffer>> {
+  const reader = response.body?.getReader();
+  const chunks: Uint8Array[] = [];
+  let size = 0;
   try {
-    const body: unknown = JSON.parse(await response.text());
+    for (;;) {
+      if (!reader) break;
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+      watchdog.restart(timeLimits.idleMs);
+    }
+  } catch {
+    throw new ApiError(0, connectionFailureText());
+  } finally {
+    watchdog.stop();
+  }
+  const bytes = new Uint8Array(size);
+  let offset = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, offset);
+    offset += chunk.length;
+  }
+  return bytes;
+}
+
+const bodyText = async (answer: Answer) => new TextDecoder().decode(await bodyBytes(answer));
+
+// The server's `detail` text when the error body carries one, else the default.
+async function errorMessage(answer: Answer, fallback: string): Promise<string> {
+  const text = await bodyText(answer);
+  try {
+    const body: unknown = JSON.parse(text);
     const detail =
       typeof body === 'object' && body !== null && 'detail' in body ? body.detail : null;
     if (typeof detail === 'string') return detail;
@@ -91,7 +178,7 @@ async function exchange(
   path: string,
   { method = 'GET', body, auth = true }: ApiRequestOptions,
   { jsonTyped, failureWord }: Exchange,
-): Promise<Response> {
+): Promise<Answer> {
   const isForm = body instanceof FormData;
   const headers: Record<string, string> = {};
   if (jsonTyped && !isForm) headers['Content-Type'] = 'application/json';
@@ -99,13 +186,14 @@ async function exchange(
   if (token) headers.Authorization = `Bearer ${token}`;
   const wireBody = body === undefined ? undefined : isForm ? body : JSON.stringify(body);
 
-  const response = await send(path, { method, headers, body: wireBody });
-  if (!response.ok) {
-    const message = await errorMessage(response, `${failureWord}（HTTP ${response.status}）`);
-    if (response.status === 401 && auth) signOut();
-    throw new ApiError(response.status, message);
+  const answer = await send(path, { method, headers, body: wireBody });
+  const { status, ok } = answer.response;
+  if (!ok) {
+    const message = await errorMessage(answer, `${failureWord}（HTTP ${status}）`);
+    if (status === 401 && auth) signOut();
+    throw new ApiError(status, message);
   }
-  return response;
+  return answer;
 }
 
 /**
@@ -116,9 +204,12 @@ export async function apiRequest<T = unknown>(
   path: string,
   options: ApiRequestOptions = {},
 ): Promise<T | undefined> {
-  const response = await exchange(path, options, JSON_EXCHANGE);
-  if (response.status === 204) return undefined;
-  return (await response.json()) as T;
+  const answer = await exchange(path, options, JSON_EXCHANGE);
+  if (answer.response.status === 204) {
+    answer.watchdog.stop();
+    return undefined;
+  }
+  return JSON.parse(await bodyText(answer)) as T;
 }
 
 export const apiGet = <T = unknown>(path: string) => apiRequest<T>(path);
@@ -133,9 +224,10 @@ export const apiDelete = <T = unknown>(path: string) => apiRequest<T>(path, { me
 
 /** Fetches file bytes with the token; any 401 signs out. */
 export async function authorisedDownload(path: string): Promise<DownloadedFile> {
-  const response = await exchange(path, {}, DOWNLOAD_EXCHANGE);
-  const bytes = new Uint8Array(await response.arrayBuffer());
-  return { bytes, filename: parseContentDisposition(response.headers.get('Content-Disposition')) };
+  const answer = await exchange(path, {}, DOWNLOAD_EXCHANGE);
+  const bytes = await bodyBytes(answer);
+  const header = answer.response.headers.get('Content-Disposition');
+  return { bytes, filename: parseContentDisposition(header) };
 }
 
 const EXTENDED_NAME = /filename\*=UTF-8''([^;]+)/i;

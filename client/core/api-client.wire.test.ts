@@ -12,6 +12,7 @@ import {
   authorisedDownload,
   describeError,
   setUnauthorizedHandler,
+  timeLimits,
 } from './api-client';
 import {
   initSessionStore,
@@ -67,6 +68,8 @@ interface Fault {
   body?: unknown;
   contentType?: string;
   drop?: boolean;
+  delayMs?: number;
+  dripMs?: number;
 }
 const injectFault = (fault: Fault) => control('POST', '/__test__/faults', { count: 1, ...fault });
 
@@ -369,5 +372,50 @@ describe('no answer', () => {
     expect(await failureOf(authorisedDownload('/api/granules/1/file'))).toMatchObject({
       status: 0,
     });
+  });
+});
+
+describe('time limits', () => {
+  const usual = { ...timeLimits };
+  beforeEach(() => Object.assign(timeLimits, { answerMs: 300, idleMs: 300 }));
+  afterEach(() => Object.assign(timeLimits, usual));
+
+  it.each<[string, Fault, () => Promise<unknown>]>([
+    [
+      'an answer that does not begin',
+      { path: '/api/settings', delayMs: 3000 },
+      () => apiGet('/api/settings'),
+    ],
+    [
+      'an answer whose body drips',
+      { path: '/api/settings', status: 200, body: { club_name: 'x'.repeat(50) }, dripMs: 1000 },
+      () => apiGet('/api/settings'),
+    ],
+    [
+      'an error answer whose body drips',
+      { path: '/api/settings', status: 503, body: { detail: 'x'.repeat(50) }, dripMs: 1000 },
+      () => apiGet('/api/settings'),
+    ],
+    [
+      'a download that stalls',
+      { path: '/api/granules/1/file', status: 200, body: 'y'.repeat(50), dripMs: 1000 },
+      () => authorisedDownload('/api/granules/1/file'),
+    ],
+  ])('%s ends in the connection text, and the call then works again', async (_, fault, call) => {
+    await signIn('chenhao');
+    await injectFault(fault);
+    const failure = await failureOf(call());
+    expect(failure).toBeInstanceOf(ApiError);
+    expect(failure).toMatchObject({ status: 0 });
+    expect(describeError(failure)).toBe(ONLINE_TEXT);
+
+    await injectFault({ ...fault, dripMs: undefined, delayMs: undefined, status: 200 });
+    await expect(call()).resolves.toBeDefined();
+  });
+
+  it('a slow answer that keeps coming within the idle limit is read whole', async () => {
+    const body = { club_name: 'x'.repeat(12) };
+    await injectFault({ path: '/api/settings', status: 200, body, dripMs: 50 });
+    await expect(apiGet('/api/settings')).resolves.toEqual(body);
   });
 });

@@ -36,9 +36,11 @@ export function createApp(seed, { testMode = false } = {}) {
     };
   }
 
-  // Answers {reply} or {dropped: true}; unknown paths and failed handlers throw to the caller.
+  // Answers {reply, dripMs} or {dropped: true}; unknown paths and failed handlers throw to the
+  // caller.
   async function route(req, url, ctx) {
     const testPath = testMode && url.pathname.startsWith(TEST_PREFIX);
+    let dripMs = 0;
     if (testMode && !testPath) {
       const fault = app.testing.faults.take(req.method, url.pathname);
       if (fault) {
@@ -46,14 +48,15 @@ export function createApp(seed, { testMode = false } = {}) {
         await ctx.body().catch(() => null);
         const outcome = await performFault(fault, req);
         if (outcome === 'dropped') return { dropped: true };
-        if (outcome) return { reply: outcome };
+        if (outcome) return { reply: outcome, dripMs: fault.dripMs };
+        dripMs = fault.dripMs;
       }
     }
     const match = (testPath ? testRouter : router).match(req.method, url.pathname);
     if (!match) throw new HttpError(404, '接口不存在');
     if (match.methodNotAllowed) throw new HttpError(405, '不支持该请求方法');
     ctx.params = match.params;
-    return { reply: await match.handler(ctx) };
+    return { reply: await match.handler(ctx), dripMs };
   }
 
   async function handle(req, res) {
@@ -61,6 +64,7 @@ export function createApp(seed, { testMode = false } = {}) {
     const ctx = createContext({ req, url, app });
     const journaled = testMode && !url.pathname.startsWith(TEST_PREFIX);
     let reply;
+    let dripMs = 0;
     if (isPreflight(req)) {
       reply = { ...preflightAnswer(req.headers.origin), body: null };
     } else {
@@ -71,13 +75,14 @@ export function createApp(seed, { testMode = false } = {}) {
           return;
         }
         reply = outcome.reply;
+        dripMs = outcome.dripMs;
       } catch (error) {
         reply = replyForError(error);
       }
       reply = { ...reply, headers: { ...reply.headers, ...corsHeaders(req.headers.origin) } };
     }
     if (journaled) app.testing.journal.record(req, ctx.rawBody, reply.status);
-    writeReply(res, reply);
+    writeReply(res, reply, dripMs);
     // A refused upload may still be arriving: drain it so the client reads the answer.
     if (!req.complete) req.resume();
   }

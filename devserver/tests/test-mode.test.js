@@ -57,6 +57,23 @@ test('a dropped connection reaches the client as a transport failure; a delay st
   assert.equal((await server.call('/api/projects/2', { as: 'chenhao' })).status, 200);
 });
 
+test('a dripping answer sends its head at once and its body one byte at a time', async () => {
+  await addFault({ path: '/api/settings', status: 200, body: { club_name: 'G' }, dripMs: 20 });
+  const res = await server.call('/api/settings');
+  assert.equal(res.status, 200);
+  const reader = res.body.getReader();
+  const pieces = [];
+  for (let read = await reader.read(); !read.done; read = await reader.read()) {
+    pieces.push(Buffer.from(read.value).toString());
+  }
+  assert.ok(pieces.length > 1, `${pieces.length} pieces`);
+  assert.deepEqual(JSON.parse(pieces.join('')), { club_name: 'G' });
+
+  await addFault({ path: '/api/me', dripMs: 10 });
+  const me = await server.call('/api/me', { as: 'chenhao' });
+  assert.equal((await me.json()).username, 'chenhao');
+});
+
 test('reset restores the fixture state and clears pending faults', async () => {
   await server.call('/api/settings', {
     as: 'admin',

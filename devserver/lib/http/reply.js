@@ -31,9 +31,25 @@ export function errorReply(status, detail, headers = {}) {
   return { ...json({ detail }, status), headers: { 'Content-Type': JSON_TYPE, ...headers } };
 }
 
-export function writeReply(res, reply) {
+export function writeReply(res, reply, dripMs = 0) {
   const headers = { ...reply.headers };
   if (reply.body) headers['Content-Length'] = String(reply.body.length);
   res.writeHead(reply.status, headers);
-  res.end(reply.status === 204 ? undefined : (reply.body ?? undefined));
+  const body = reply.status === 204 ? null : reply.body;
+  if (dripMs && body) dripBody(res, body, dripMs);
+  else res.end(body ?? undefined);
+}
+
+// The head at once, then the body one byte every `dripMs`, until it is sent or the client leaves.
+function dripBody(res, body, dripMs) {
+  let sent = 0;
+  const timer = setInterval(() => {
+    res.write(body.subarray(sent, sent + 1));
+    sent += 1;
+    if (sent === body.length) {
+      clearInterval(timer);
+      res.end();
+    }
+  }, dripMs);
+  res.on('close', () => clearInterval(timer));
 }

@@ -1,5 +1,6 @@
 // Injected faults for tests: the next N requests matching a path (and method) are delayed,
-// answered with a given status and body, or have their connection dropped.
+// answered with a given status and body, have their connection dropped, or get their answer's body
+// one byte at a time.
 import { setTimeout as sleep } from 'node:timers/promises';
 import { invalid, issue } from '../http/validation.js';
 
@@ -26,6 +27,9 @@ function checkFaultRequest(request) {
   ) {
     problems.push(issue('int_type', ['body', 'delayMs'], 'delayMs 应为非负整数', request.delayMs));
   }
+  if (request?.dripMs !== undefined && !(Number.isInteger(request.dripMs) && request.dripMs > 0)) {
+    problems.push(issue('int_type', ['body', 'dripMs'], 'dripMs 应为正整数', request.dripMs));
+  }
   if (problems.length) throw invalid(problems);
   return count;
 }
@@ -46,6 +50,7 @@ export function createFaults() {
         contentType: request.contentType ?? null,
         delayMs: request.delayMs ?? 0,
         drop: Boolean(request.drop),
+        dripMs: request.dripMs ?? 0,
       };
       faults.push(fault);
       return fault;
