@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/platform_file.h"
 #include "test_support.h"
 
 namespace gearloom {
@@ -30,10 +31,10 @@ class FileWriteTest : public ::testing::Test {
   testing::TemporaryFolder folder;
   testing::RegisteredShell registered;
 
-  std::optional<CommandResult> write(const std::string& path, std::string_view content,
+  std::optional<CommandResult> write(const std::filesystem::path& path, std::string_view content,
                                      std::optional<std::string> options = std::nullopt) {
     CommandCall call{.name = "fs.write_file", .body = bytesOf(content)};
-    call.headers.emplace("path", encodeComponent(path));
+    call.headers.emplace("path", encodeComponent(utf8Text(path)));
     if (options) call.headers.emplace("options", *options);
     return registered.call(std::move(call));
   }
@@ -56,9 +57,9 @@ TEST_F(FileWriteTest, ReplacesTheWholeContentOfALongerFile) {
 }
 
 TEST_F(FileWriteTest, APathWithSpacesAndChineseCharactersArrivesIntact) {
-  const auto subfolder = folder.path() / "下载 文件";
+  const auto subfolder = folder.path() / pathFromUtf8("下载 文件");
   std::filesystem::create_directory(subfolder);
-  const auto target = subfolder / "作品 说明（终版）.pdf";
+  const auto target = subfolder / pathFromUtf8("作品 说明（终版）.pdf");
   ASSERT_TRUE(write(target, "%PDF")->ok());
   EXPECT_EQ(readAll(target), "%PDF");
 }
@@ -76,7 +77,7 @@ TEST_F(FileWriteTest, AFileThatCannotBeOpenedFailsNamingThePath) {
   for (const auto& target : {folder.path() / "missing folder" / "x.txt", folder.path()}) {
     const auto answer = write(target, "x");
     ASSERT_TRUE(answer && !answer->ok()) << target;
-    EXPECT_NE(answer->error().find(target.string()), std::string::npos) << answer->error();
+    EXPECT_NE(answer->error().find(utf8Text(target)), std::string::npos) << answer->error();
   }
 }
 
@@ -103,7 +104,7 @@ TEST(WriteOptionsTest, ReadsKnownFlagsAndKeepsDefaultsForTheRest) {
 
 TEST(WriteOptionsTest, OptionsChangeHowTheFileIsOpened) {
   testing::TemporaryFolder folder;
-  const std::string target = folder.path() / "options.txt";
+  const std::string target = utf8Text(folder.path() / "options.txt");
   const auto bytes = bytesOf("ab");
 
   EXPECT_FALSE(writeFile(target, bytes, {.create = false}).ok());

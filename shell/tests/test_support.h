@@ -1,7 +1,6 @@
 #pragma once
 
 #include <brotli/encode.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -123,9 +122,10 @@ struct RegisteredShell {
 class TemporaryFolder {
  public:
   TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gearloom-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    std::random_device seed;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("gearloom-test-" + std::to_string(seed()));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~TemporaryFolder() { std::filesystem::remove_all(path_); }
   const std::filesystem::path& path() const { return path_; }

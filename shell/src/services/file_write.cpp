@@ -1,13 +1,9 @@
 #include "services/file_write.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "services/file_descriptor.h"
+#include "host/platform_file.h"
 
 namespace gearloom {
 namespace {
@@ -17,24 +13,8 @@ void readFlag(const nlohmann::json& options, const char* key, bool& flag) {
   if (found != options.end() && found->is_boolean()) flag = found->get<bool>();
 }
 
-int openFlags(const WriteOptions& options) {
-  int flags = O_WRONLY | O_CLOEXEC;
-  if (options.createNew) {
-    flags |= O_CREAT | O_EXCL;
-  } else if (options.create) {
-    flags |= O_CREAT;
-  }
-  if (options.append) {
-    flags |= O_APPEND;
-  } else if (options.truncate) {
-    flags |= O_TRUNC;
-  }
-  return flags;
-}
-
-Failure fileFailure(std::string_view action, const std::string& path, int error) {
-  return Failure{"failed to " + std::string(action) + " file \"" + path +
-                 "\": " + std::strerror(error)};
+Failure fileFailure(std::string_view action, const std::string& path, const std::string& reason) {
+  return Failure{"failed to " + std::string(action) + " file \"" + path + "\": " + reason};
 }
 
 }  // namespace
@@ -53,13 +33,13 @@ WriteOptions parseWriteOptions(std::optional<std::string_view> json) {
 
 Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  const WriteOptions& options) {
-  FileDescriptor file(::open(path.c_str(), openFlags(options), 0666));
-  if (file.get() < 0) return fileFailure("open", path, errno);
-
-  if (const int error = writeAll(file.get(), std::as_bytes(bytes)); error != 0) {
-    return fileFailure("write", path, error);
+  auto opened = WritableFile::open(pathFromUtf8(path), {.options = options});
+  if (!opened) return fileFailure("open", path, opened.error());
+  WritableFile& file = opened.value();
+  if (auto written = file.writeAll(std::as_bytes(bytes)); !written) {
+    return fileFailure("write", path, written.error());
   }
-  if (file.close() != 0) return fileFailure("write", path, errno);
+  if (auto closed = file.close(); !closed) return fileFailure("write", path, closed.error());
   return Done{};
 }
 

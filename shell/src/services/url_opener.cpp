@@ -12,6 +12,10 @@ constexpr std::string_view kExternalAddresses[] = {"mailto:*", "tel:*", "http://
 
 }  // namespace
 
+bool isExternalAddress(std::string_view url) {
+  return Scope{{std::begin(kExternalAddresses), std::end(kExternalAddresses)}}.allows(url);
+}
+
 void registerUrlOpener(DesktopShell& shell, NativeDesktop& desktop) {
   shell.addCommand(
       {"opener.open_url", kExternalAddresses,

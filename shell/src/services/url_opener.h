@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace gearloom {
 
 class DesktopShell;
@@ -8,5 +10,8 @@ class NativeDesktop;
 // `opener.open_url`: hands an address inside its scope to the system's default handler, and adds
 // the link-opening page script.
 void registerUrlOpener(DesktopShell& shell, NativeDesktop& desktop);
+
+// True for the addresses the opener's scope allows: mailto:, tel:, http:// and https://.
+bool isExternalAddress(std::string_view url);
 
 }  // namespace gearloom

@@ -9,8 +9,8 @@
 #include "host/gtk/asset_scheme.h"
 #include "host/gtk/automation.h"
 #include "host/gtk/main_window.h"
-#include "host/gtk/random_token.h"
 #include "host/gtk/web_context.h"
+#include "host/random_token.h"
 
 namespace gearloom {
 

@@ -5,17 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "bridge/arguments.h"
-#include "bridge/origin_policy.h"
-#include "bridge/percent_decode.h"
+#include "bridge/raw_command.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/scheme_response.h"
 #include "host/gtk/view_identity.h"
 
 namespace gearloom {
 namespace {
-
-constexpr std::string_view kTokenHeader = "x-gearloom-token";
 
 Headers lowerCaseHeaders(SoupMessageHeaders* headers) {
   Headers collected;
@@ -46,11 +42,8 @@ void dispatch(std::unique_ptr<PendingRawCommand> pending) {
       caller, std::move(pending->call),
       [request = std::shared_ptr<WebKitURISchemeRequest>(std::move(pending->request))](
           CommandResult result) {
-        if (result) {
-          finishSchemeRequestWithText(request.get(), 200, "application/json", resultText(*result));
-        } else {
-          finishSchemeRequestWithText(request.get(), 400, "text/plain", result.error());
-        }
+        const HttpReply reply = replyFor(result);
+        finishSchemeRequestWithText(request.get(), reply.status, reply.contentType, reply.body);
       });
 }
 
@@ -76,30 +69,22 @@ void onBodyRead(GObject* source, GAsyncResult* result, gpointer data) {
 
 void answerRawCommand(const DesktopShell& shell, WebKitURISchemeRequest* request,
                       std::string_view encodedCommand) {
-  auto command = percentDecode(encodedCommand);
-  const std::string name = command ? std::move(command).value() : std::string(encodedCommand);
-  if (std::string_view(webkit_uri_scheme_request_get_http_method(request)) != "POST") {
-    finishSchemeRequestWithText(request, 405, "text/plain", "commands are sent with POST");
+  auto prepared =
+      prepareRawCommand(webkit_uri_scheme_request_get_http_method(request), encodedCommand,
+                        lowerCaseHeaders(webkit_uri_scheme_request_get_http_headers(request)));
+  if (const auto* refusal = std::get_if<HttpReply>(&prepared)) {
+    finishSchemeRequestWithText(request, refusal->status, refusal->contentType, refusal->body);
     return;
   }
-  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char* origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
-  const char* referer = headers ? soup_message_headers_get_one(headers, "Referer") : nullptr;
-  if (!comesFromInternalOrigin(origin, referer)) {
-    finishSchemeRequestWithText(request, 403, "text/plain", notAllowed(name).message);
-    return;
-  }
-
-  CommandCall call{.name = name, .headers = lowerCaseHeaders(headers)};
-  std::string token = optionalHeader(call, kTokenHeader).value_or("");
+  auto& command = std::get<RawCommand>(prepared);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   auto pending = std::make_unique<PendingRawCommand>(PendingRawCommand{
       .request = retain(request),
       .shell = &shell,
-      .call = std::move(call),
+      .call = std::move(command.call),
       .windowLabel = std::string(windowLabelOf(view)),
       .pageUri = std::string(currentUri(view)),
-      .token = std::move(token),
+      .token = std::move(command.token),
   });
 
   GPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));

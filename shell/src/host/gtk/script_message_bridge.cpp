@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "bridge/invoke_message.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/view_identity.h"
 
@@ -40,34 +41,20 @@ gboolean ScriptMessageBridge::onMessage(WebKitUserContentManager*, JSCValue* val
 
 void ScriptMessageBridge::answer(JSCValue* value, WebKitScriptMessageReply* reply) {
   // Messages are the JSON text of {token, command, args}; anything else is refused.
-  Json message;
-  if (jsc_value_is_string(value)) {
-    const GPtr<char> text(jsc_value_to_string(value));
-    message = Json::parse(text.get(), nullptr, false);
-  }
-  const auto field = [&message](const char* key) -> const Json* {
-    if (!message.is_object()) return nullptr;
-    const auto found = message.find(key);
-    return found == message.end() ? nullptr : &*found;
-  };
-  const Json* token = field("token");
-  const Json* command = field("command");
-  const Json* args = field("args");
-  if (!command || !command->is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "malformed command call");
+  const GPtr<char> text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+  auto message = parseInvokeMessage(text ? text.get() : "");
+  if (!message) {
+    webkit_script_message_reply_return_error_message(reply, message.error().c_str());
     return;
   }
-
-  CommandCall call{.name = command->get<std::string>()};
-  if (args && !args->is_null()) call.args = *args;
-  const std::string presentedToken = token && token->is_string() ? token->get<std::string>() : "";
-  const Caller caller{windowLabelOf(view_), currentUri(view_), presentedToken};
+  const Caller caller{windowLabelOf(view_), currentUri(view_), message->token};
 
   std::shared_ptr<WebKitScriptMessageReply> pendingReply = retain(reply);
   std::shared_ptr<JSCContext> context(retain(jsc_value_get_context(value)));
-  shell_.answer(caller, std::move(call), [pendingReply, context](CommandResult result) {
-    sendReply(pendingReply.get(), context.get(), result);
-  });
+  shell_.answer(caller, std::move(message.value().call),
+                [pendingReply, context](CommandResult result) {
+                  sendReply(pendingReply.get(), context.get(), result);
+                });
 }
 
 }  // namespace gearloom

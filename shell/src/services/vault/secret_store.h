@@ -10,8 +10,8 @@
 namespace gearloom {
 
 // The platform's credential store, holding at most one remembered token. Every request answers
-// exactly once, later, on the thread that made it; an absent store, a refusal and a store that
-// does not answer in time are all failures. Failure texts never contain the secret.
+// exactly once, on the thread that made it (at once or later); an absent store, a refusal and a
+// store that does not answer in time are all failures. Failure texts never contain the secret.
 class SecretStore {
  public:
   using LookupDone = std::function<void(Result<std::optional<std::string>>)>;
