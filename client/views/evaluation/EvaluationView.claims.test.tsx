@@ -7,6 +7,9 @@ import { aUser } from '../../test-support/records';
 import { clearSession, saveSession } from '../../core/session';
 import { EvaluationView } from './EvaluationView';
 
+// Whole screens driven step by step: slow on a machine shared with builds.
+vi.setConfig({ testTimeout: 20_000 });
+
 const server = useFakeServer();
 const urls = useObjectUrls();
 const counsellor = aUser({ is_counselor: true });

@@ -6,6 +6,9 @@ import { useFakeServer } from '../../test-support/fakeServer';
 import { aUser } from '../../test-support/records';
 import { EvaluationView } from './EvaluationView';
 
+// Whole screens driven step by step: slow on a machine shared with builds.
+vi.setConfig({ testTimeout: 20_000 });
+
 const server = useFakeServer();
 const urls = useObjectUrls();
 const RULES = 'GET /api/zongce/rules';
