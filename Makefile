@@ -3,7 +3,10 @@ BUILD_DIR ?= build
 export BUILD_DIR
 PORT ?= 8000
 
-.PHONY: deps configure build run check devserver bench
+WINDOWS_BUILD_DIR ?= build-win
+export WINDOWS_BUILD_DIR
+
+.PHONY: deps configure build run check devserver bench windows
 
 deps:
 	scripts/install-deps.sh
@@ -21,6 +24,14 @@ run: configure
 
 check: build
 	scripts/check.sh
+
+# The Windows executable, cross-built with MinGW-w64; the asset packer runs from the native build.
+windows: configure
+	cmake --build $(BUILD_DIR) --target gearloom-pack -j2
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DGEARLOOM_HOST_PACKER=$(abspath $(BUILD_DIR))/shell/gearloom-pack
+	cmake --build $(WINDOWS_BUILD_DIR) -j2
 
 devserver: deps
 	node devserver/main.js --port $(PORT)

@@ -11,6 +11,7 @@ packages=(
   webkit2gtk-driver chromium
   dbus dbus-x11 gnome-keyring
   fonts-noto-cjk fonts-noto-color-emoji
+  mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 python3-pefile openbox
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -23,6 +24,9 @@ if ((${#missing[@]})); then
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The Windows build compiles brotli from the source of Debian's package.
+scripts/fetch-brotli-source.sh
 
 command -v node >/dev/null || { echo "Node.js 20 or newer is required (node not found)" >&2; exit 1; }
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+
+#include "config/shell_config.h"
+
+namespace gearloom {
+
+// The top-level window of one WindowSettings: fixed title, inner size centred on the primary
+// monitor's work area, a minimum inner size, per-monitor DPI scaling. Destroying it ends the
+// message loop and with it the process.
+class MainWindow {
+ public:
+  explicit MainWindow(const WindowSettings& settings);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+  ~MainWindow();
+
+  HWND handle() const { return window_; }
+
+  // Called with the client rectangle whenever it changes, and when set.
+  void onClientResized(std::function<void(const RECT&)> handler);
+  // Called when the window gets the keyboard focus.
+  void onFocused(std::function<void()> handler);
+
+  // Runs `task` from the message loop, after the current message has been handled. Modal
+  // dialogs start this way, never inside a web view's event handler.
+  void post(std::function<void()> task);
+
+  void show();
+
+  // Dispatches messages until the window is destroyed; answers WM_QUIT's exit code.
+  static int runMessageLoop();
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void runPostedTasks();
+
+  int minWidth_;
+  int minHeight_;
+  HWND window_ = nullptr;
+  std::function<void(const RECT&)> resized_;
+  std::function<void()> focused_;
+  std::deque<std::function<void()>> tasks_;
+};
+
+}  // namespace gearloom

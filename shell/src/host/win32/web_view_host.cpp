@@ -1,0 +1,287 @@
+#include "host/win32/web_view_host.h"
+
+#include <shlwapi.h>
+
+#include <memory>
+#include <vector>
+
+#include "assets/asset_server.h"
+#include "bridge/invoke_message.h"
+#include "bridge/origin_policy.h"
+#include "bridge/raw_command.h"
+#include "fatal.h"
+#include "host/win32/com_callback.h"
+#include "host/win32/environment_options.h"
+#include "host/win32/wide_text.h"
+
+namespace gearloom {
+namespace {
+
+using namespace webview2;
+
+[[noreturn]] void setupFailed(std::string_view step, HRESULT result) {
+  fatalError("failed to set up the web view: " + std::string(step) + ": " +
+             systemErrorText(static_cast<DWORD>(result)));
+}
+
+// A string WebView2 handed out, in UTF-8; frees it.
+std::string adoptText(LPWSTR text) {
+  if (!text) return {};
+  std::string utf8 = narrow(text);
+  CoTaskMemFree(text);
+  return utf8;
+}
+
+// The page scripts run in packaged top-level documents only, as on the other platform: WebView2
+// itself would add them to every document and frame.
+std::wstring forPackagedTopFrameOnly(std::string_view script) {
+  return widen("if (window === window.top && window.location.origin === \"" +
+               std::string(kInternalOrigin) + "\") {\n" + std::string(script) + "\n}");
+}
+
+// The path of an address of the internal origin, without its query or fragment.
+std::string_view pathOf(std::string_view uri) {
+  std::string_view path = uri.substr(kInternalOrigin.size());
+  return path.substr(0, path.find_first_of("?#"));
+}
+
+const wchar_t* reasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return L"OK";
+    case 400:
+      return L"Bad Request";
+    case 403:
+      return L"Forbidden";
+    case 404:
+      return L"Not Found";
+    case 405:
+      return L"Method Not Allowed";
+    default:
+      return L"Internal Server Error";
+  }
+}
+
+Headers lowerCaseHeaders(ICoreWebView2WebResourceRequest* request) {
+  Headers collected;
+  ComPtr<ICoreWebView2HttpRequestHeaders> headers;
+  ComPtr<ICoreWebView2HttpHeadersCollectionIterator> iterator;
+  if (FAILED(request->get_Headers(headers.put())) || !headers ||
+      FAILED(headers->GetIterator(iterator.put())) || !iterator) {
+    return collected;
+  }
+  BOOL hasHeader = FALSE;
+  while (SUCCEEDED(iterator->get_HasCurrentHeader(&hasHeader)) && hasHeader) {
+    LPWSTR name = nullptr;
+    LPWSTR value = nullptr;
+    if (SUCCEEDED(iterator->GetCurrentHeader(&name, &value))) {
+      std::string lowerName = adoptText(name);
+      for (char& c : lowerName) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      collected.insert_or_assign(std::move(lowerName), adoptText(value));
+    }
+    BOOL hasNext = FALSE;
+    if (FAILED(iterator->MoveNext(&hasNext)) || !hasNext) break;
+  }
+  return collected;
+}
+
+Result<std::vector<std::uint8_t>> readBody(ICoreWebView2WebResourceRequest* request) {
+  std::vector<std::uint8_t> body;
+  ComPtr<IStream> content;
+  if (FAILED(request->get_Content(content.put())) || !content) return body;
+  std::uint8_t chunk[64 * 1024];
+  for (;;) {
+    ULONG count = 0;
+    const HRESULT read = content->Read(chunk, sizeof chunk, &count);
+    if (FAILED(read)) {
+      return Failure{"the request body could not be read: " +
+                     systemErrorText(static_cast<DWORD>(read))};
+    }
+    body.insert(body.end(), chunk, chunk + count);
+    if (read != S_OK || count == 0) return body;
+  }
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+WebViewHost::WebViewHost(const WebViewRuntime& runtime, const std::filesystem::path& userDataFolder,
+                         MainWindow& window, const DesktopShell& shell, const ShellConfig& config,
+                         const WindowSettings& settings)
+    : window_(window), shell_(shell), config_(config), settings_(settings) {
+  std::error_code ignored;
+  std::filesystem::create_directories(userDataFolder, ignored);
+  const auto options = makeEnvironmentOptions(runtime.version);
+  const auto created = makeCallback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+      [this](HRESULT result, ICoreWebView2Environment* environment) {
+        return onEnvironmentCreated(result, environment);
+      });
+  const HRESULT started =
+      runtime.createEnvironment(TRUE, 0, userDataFolder.c_str(), options.get(), created.get());
+  if (FAILED(started)) setupFailed("creating the environment", started);
+}
+
+WebViewHost::~WebViewHost() {
+  if (controller_) controller_->Close();
+}
+
+HRESULT WebViewHost::onEnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
+  if (FAILED(result) || !environment) setupFailed("creating the environment", result);
+  environment_ = ComPtr<ICoreWebView2Environment>::retain(environment);
+  const auto created = makeCallback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+      [this](HRESULT result, ICoreWebView2Controller* controller) {
+        return onControllerCreated(result, controller);
+      });
+  const HRESULT started =
+      environment_->CreateCoreWebView2Controller(window_.handle(), created.get());
+  if (FAILED(started)) setupFailed("creating the view", started);
+  return S_OK;
+}
+
+HRESULT WebViewHost::onControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
+  if (FAILED(result) || !controller) setupFailed("creating the view", result);
+  controller_ = ComPtr<ICoreWebView2Controller>::retain(controller);
+  if (FAILED(controller_->get_CoreWebView2(view_.put())) || !view_) {
+    setupFailed("creating the view", E_NOINTERFACE);
+  }
+  addPageScripts();
+
+  EventToken token{};
+  view_->add_WebResourceRequested(
+      makeCallback<ICoreWebView2WebResourceRequestedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            return onWebResourceRequested(args);
+          })
+          .get(),
+      &token);
+  view_->AddWebResourceRequestedFilter(widen(std::string(kInternalOrigin) + "/*").c_str(),
+                                       kAllResourceContexts);
+  view_->add_WebMessageReceived(
+      makeCallback<ICoreWebView2WebMessageReceivedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            return onWebMessageReceived(args);
+          })
+          .get(),
+      &token);
+  // The interface opens nothing in new windows; links for them go to the system's handler.
+  view_->add_NewWindowRequested(
+      makeCallback<ICoreWebView2NewWindowRequestedEventHandler>(
+          [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            return args->put_Handled(TRUE);
+          })
+          .get(),
+      &token);
+
+  window_.onClientResized([this](const RECT& client) { controller_->put_Bounds(client); });
+  window_.onFocused([this] { controller_->MoveFocus(0); });
+  controller_->put_IsVisible(TRUE);
+  view_->Navigate(widen(settings_.url).c_str());
+  controller_->MoveFocus(0);
+  return S_OK;
+}
+
+void WebViewHost::addPageScripts() {
+  for (const std::string& script : shell_.pageScripts()) {
+    const HRESULT added = view_->AddScriptToExecuteOnDocumentCreated(
+        forPackagedTopFrameOnly(script).c_str(), nullptr);
+    if (FAILED(added)) setupFailed("adding the page scripts", added);
+  }
+}
+
+std::string WebViewHost::currentPage() const {
+  LPWSTR source = nullptr;
+  if (FAILED(view_->get_Source(&source))) return {};
+  return adoptText(source);
+}
+
+void WebViewHost::respond(ICoreWebView2WebResourceRequestedEventArgs* args, int status,
+                          std::string_view contentType, std::span<const std::uint8_t> body) {
+  ComPtr<IStream> content(SHCreateMemStream(body.data(), static_cast<UINT>(body.size())));
+  ComPtr<ICoreWebView2WebResourceResponse> response;
+  const std::wstring headers = widen("Content-Type: " + std::string(contentType));
+  if (SUCCEEDED(environment_->CreateWebResourceResponse(content.get(), status, reasonPhrase(status),
+                                                        headers.c_str(), response.put()))) {
+    args->put_Response(response.get());
+  }
+}
+
+HRESULT WebViewHost::onWebResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* args) {
+  ComPtr<ICoreWebView2WebResourceRequest> request;
+  if (FAILED(args->get_Request(request.put())) || !request) return S_OK;
+  LPWSTR address = nullptr;
+  request->get_Uri(&address);
+  const std::string uri = adoptText(address);
+  if (!isPackagedPage(uri)) {
+    respond(args, 404, "text/plain", bytesOf("not found"));
+    return S_OK;
+  }
+  const std::string_view path = pathOf(uri);
+  if (path.starts_with(kRawCommandPath)) {
+    answerRawCommand(ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::retain(args),
+                     request.get(), path.substr(kRawCommandPath.size()));
+    return S_OK;
+  }
+  const AssetResponse asset = respondWithAsset(config_.assets, path);
+  respond(args, asset.status, asset.contentType, asset.body);
+  return S_OK;
+}
+
+void WebViewHost::answerRawCommand(ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args,
+                                   ICoreWebView2WebResourceRequest* request,
+                                   std::string_view encodedCommand) {
+  LPWSTR method = nullptr;
+  request->get_Method(&method);
+  auto prepared = prepareRawCommand(adoptText(method), encodedCommand, lowerCaseHeaders(request));
+  if (const auto* refusal = std::get_if<HttpReply>(&prepared)) {
+    respond(args.get(), refusal->status, refusal->contentType, bytesOf(refusal->body));
+    return;
+  }
+  auto& command = std::get<RawCommand>(prepared);
+  auto body = readBody(request);
+  if (!body) {
+    respond(args.get(), 400, "text/plain", bytesOf(body.error()));
+    return;
+  }
+  command.call.body = CallBody(std::move(body).value());
+
+  // The answer may come later (after a dialog): the request waits on its deferral till then.
+  ComPtr<ICoreWebView2Deferral> deferral;
+  args->GetDeferral(deferral.put());
+  const std::string page = currentPage();
+  const Caller caller{settings_.label, page, command.token};
+  shell_.answer(caller, std::move(command.call), [this, args, deferral](CommandResult result) {
+    const HttpReply reply = replyFor(result);
+    respond(args.get(), reply.status, reply.contentType, bytesOf(reply.body));
+    if (deferral) deferral->Complete();
+  });
+}
+
+HRESULT WebViewHost::onWebMessageReceived(ICoreWebView2WebMessageReceivedEventArgs* args) {
+  LPWSTR text = nullptr;
+  // The bridge posts text only; anything else is not a call.
+  if (FAILED(args->TryGetWebMessageAsString(&text))) return S_OK;
+  auto message = parseInvokeMessage(adoptText(text));
+  if (!message) return S_OK;
+  LPWSTR source = nullptr;
+  args->get_Source(&source);
+  const std::string sender = adoptText(source);
+  const Caller caller{settings_.label, sender, message->token};
+  shell_.answer(caller, std::move(message.value().call),
+                [this, id = message->id](CommandResult result) {
+                  Json reply{{"id", id}};
+                  if (result) {
+                    reply["result"] = resultText(*result);
+                  } else {
+                    reply["error"] = result.error();
+                  }
+                  view_->PostWebMessageAsString(widen(resultText(reply)).c_str());
+                });
+  return S_OK;
+}
+
+}  // namespace gearloom

@@ -1,0 +1,68 @@
+#include <windows.h>
+#include <shellapi.h>
+#include <shobjidl.h>
+
+#include "host/win32/com_ptr.h"
+#include "host/win32/wide_text.h"
+#include "host/win32/win32_host.h"
+#include "services/url_opener.h"
+
+namespace gearloom {
+namespace {
+
+std::optional<std::string> chooseSavePath(HWND owner, std::string_view suggestedName) {
+  ComPtr<IFileSaveDialog> dialog;
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IFileSaveDialog, reinterpret_cast<void**>(dialog.put())))) {
+    return std::nullopt;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR);
+  if (!suggestedName.empty()) dialog->SetFileName(widen(suggestedName).c_str());
+  // Cancelling answers ERROR_CANCELLED: no path.
+  if (FAILED(dialog->Show(owner))) return std::nullopt;
+  ComPtr<IShellItem> item;
+  if (FAILED(dialog->GetResult(item.put()))) return std::nullopt;
+  PWSTR path = nullptr;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
+  std::string chosen = narrow(path);
+  CoTaskMemFree(path);
+  return chosen;
+}
+
+}  // namespace
+
+Status Win32Host::openWithDefaultHandler(std::string_view url) {
+  // ShellExecute runs programs and opens files too: only web and mail addresses reach it.
+  if (!isExternalAddress(url)) {
+    return Failure{"the address " + std::string(url) +
+                   " is not a mailto:, tel:, http: or https: "
+                   "address"};
+  }
+  const auto opened =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(window_ ? window_->handle() : nullptr, L"open",
+                                              widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (opened <= 32) {
+    return Failure{"failed to open " + std::string(url) + ": " +
+                   systemErrorText(static_cast<DWORD>(GetLastError()))};
+  }
+  return Done{};
+}
+
+void Win32Host::askSavePath(std::string_view suggestedName,
+                            std::function<void(std::optional<std::string>)> done) {
+  later([this, name = std::string(suggestedName), done = std::move(done)] {
+    done(chooseSavePath(window_ ? window_->handle() : nullptr, name));
+  });
+}
+
+void Win32Host::showMessage(std::string_view text) {
+  // Shown from the message loop: the page's alert has its answer before the box appears.
+  later([this, message = widen(text)] {
+    MessageBoxW(window_ ? window_->handle() : nullptr, message.c_str(),
+                widen(config_.productName).c_str(), MB_OK | MB_ICONINFORMATION);
+  });
+}
+
+}  // namespace gearloom

@@ -1,0 +1,104 @@
+#include "host/win32/win32_host.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <vector>
+
+#include "config/shell_config.h"
+#include "desktop_shell.h"
+#include "fatal.h"
+#include "host/platform_file.h"
+#include "host/random_token.h"
+#include "host/win32/runtime_locator.h"
+#include "host/win32/web_view_host.h"
+#include "host/win32/wide_text.h"
+
+namespace gearloom {
+
+namespace {
+
+std::filesystem::path localAppDataFolder(std::string_view identifier) {
+  PWSTR localAppData = nullptr;
+  std::filesystem::path folder;
+  if (SUCCEEDED(
+          SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &localAppData))) {
+    folder = std::filesystem::path(localAppData) / pathFromUtf8(identifier);
+  }
+  CoTaskMemFree(localAppData);
+  return folder;
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options,
+                                                 const ShellConfig& config) {
+  return std::make_unique<Win32Host>(options, config);
+}
+
+Win32Host::Win32Host(const LaunchOptions&, const ShellConfig& config)
+    : config_(config), dataFolder_(localAppDataFolder(config.identifier)) {}
+
+Win32Host::~Win32Host() {
+  if (comReady_) CoUninitialize();
+}
+
+std::string Win32Host::newBridgeToken() {
+  return randomHexToken();
+}
+
+SecretStore& Win32Host::secretStore() {
+  return credentials_;
+}
+
+std::filesystem::path Win32Host::userDataFolder() const {
+  return dataFolder_;
+}
+
+void Win32Host::later(std::function<void()> task) {
+  if (window_) return window_->post(std::move(task));
+  task();
+}
+
+void Win32Host::run(const DesktopShell& shell) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+    fatalError("failed to run the application: COM cannot be initialised");
+  }
+  comReady_ = true;
+
+  // Before any window: without the runtime there is nothing to show in it.
+  const auto runtime = loadInstalledRuntime();
+  if (!runtime) {
+    showMissingRuntimeMessage(config_.productName);
+    fatalError("failed to set up the web view: " + runtime.error());
+  }
+  if (config_.windows.empty()) {
+    fatalError("failed to set up the main window: the configuration has none");
+  }
+
+  const WindowSettings& settings = config_.windows.front();
+  MainWindow window(settings);
+  window_ = &window;
+  WebViewHost view(*runtime, dataFolder_ / "EBWebView", window, shell, config_, settings);
+  window.show();
+  MainWindow::runMessageLoop();
+  window_ = nullptr;
+}
+
+void showMissingRuntimeMessage(std::string_view productName) {
+  const std::string text =
+      "无法启动 " + std::string(productName) +
+      "：这台电脑缺少 Microsoft Edge WebView2 运行时。\n\n"
+      "请从 https://developer.microsoft.com/microsoft-edge/webview2/ 下载并安装 "
+      "“Evergreen Standalone Installer”（x64），然后重新打开 " +
+      std::string(productName) +
+      "。\n\n"
+      "The Microsoft Edge WebView2 Runtime is missing. Install it from the address above, "
+      "then start " +
+      std::string(productName) + " again.";
+  MessageBoxW(nullptr, widen(text).c_str(), widen(productName).c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+}  // namespace gearloom

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "config/shell_config.h"
+#include "host/platform_host.h"
+#include "host/win32/credential_store.h"
+#include "host/win32/main_window.h"
+
+namespace gearloom {
+
+// Win32 windows with WebView2 views; the dialogs use the main window as their owner.
+class Win32Host final : public PlatformHost {
+ public:
+  // The configuration must outlive the host.
+  Win32Host(const LaunchOptions& options, const ShellConfig& config);
+  ~Win32Host() override;
+
+  std::string newBridgeToken() override;
+  void run(const DesktopShell& shell) override;
+
+  Status openWithDefaultHandler(std::string_view url) override;
+  void askSavePath(std::string_view suggestedName,
+                   std::function<void(std::optional<std::string>)> done) override;
+  void showMessage(std::string_view text) override;
+  SecretStore& secretStore() override;
+  std::filesystem::path userDataFolder() const override;
+
+ private:
+  // Runs `task` from the message loop once the window exists; at once before that.
+  void later(std::function<void()> task);
+
+  const ShellConfig& config_;
+  // %LOCALAPPDATA%\<identifier>: the web view's profile and the fallback token file live here.
+  std::filesystem::path dataFolder_;
+  CredentialStore credentials_;
+  MainWindow* window_ = nullptr;
+  bool comReady_ = false;
+};
+
+// The message box shown when the system has no WebView2 runtime: the window cannot exist without
+// it, so say what is missing and how to get it rather than end without a trace.
+void showMissingRuntimeMessage(std::string_view productName);
+
+}  // namespace gearloom

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "desktop_shell.h"
+#include "host/win32/credential_store.h"
+#include "host/win32/runtime_locator.h"
+#include "host/win32/win32_host.h"
+#include "services/url_opener.h"
+#include "test_support.h"
+
+namespace gearloom {
+namespace {
+
+TEST(Win32OpenerTest, OnlyWebAndMailAddressesReachTheShell) {
+  const ShellConfig config = buildShellConfig(EmbeddedAssets).value();
+  Win32Host host{LaunchOptions{}, config};
+  for (const char* refused :
+       {"file:///C:/Windows/notepad.exe", "FILE:///C:/Windows/notepad.exe",
+        "C:\\Windows\\notepad.exe", "ms-settings:privacy", "ftp://example.com/x", "HTTP://x"}) {
+    const Status opened = host.openWithDefaultHandler(refused);
+    ASSERT_FALSE(opened) << refused;
+    EXPECT_NE(opened.error().find(refused), std::string::npos) << opened.error();
+  }
+}
+
+TEST(Win32OpenerTest, TheSharedServiceRefusesAFileAddressBeforeTheHostSeesIt) {
+  const ShellConfig config = buildShellConfig(EmbeddedAssets).value();
+  Win32Host host{LaunchOptions{}, config};
+  DesktopShell shell{std::string(testing::kToken)};
+  registerUrlOpener(shell, host);
+
+  std::optional<CommandResult> answer;
+  shell.answer(
+      testing::mainWindowCaller(),
+      CommandCall{.name = "opener.open_url", .args = {{"url", "file:///C:/Windows/win.ini"}}},
+      [&answer](CommandResult result) { answer.emplace(std::move(result)); });
+  ASSERT_TRUE(answer.has_value());
+  ASSERT_FALSE(answer->ok());
+  EXPECT_NE(answer->error().find("not allowed by the opener's scope"), std::string::npos)
+      << answer->error();
+}
+
+TEST(CredentialStoreTest, StoresLooksUpAndClearsTheToken) {
+  CredentialStore store(L"com.gearloom.windows/test-token");
+  std::optional<Status> cleared;
+  store.clear([&](Status status) { cleared = status; });
+  ASSERT_TRUE(cleared && cleared->ok()) << "clearing nothing succeeds";
+
+  std::optional<Status> stored;
+  store.store("eyJ0b2tlbiI6IuS4reaWhyJ9.签名", [&](Status status) { stored = status; });
+  ASSERT_TRUE(stored && stored->ok()) << stored->error();
+
+  std::optional<Result<std::optional<std::string>>> found;
+  store.lookup([&](Result<std::optional<std::string>> token) { found.emplace(std::move(token)); });
+  ASSERT_TRUE(found && found->ok());
+  EXPECT_EQ(found->value(), "eyJ0b2tlbiI6IuS4reaWhyJ9.签名");
+
+  cleared.reset();
+  store.clear([&](Status status) { cleared = status; });
+  ASSERT_TRUE(cleared && cleared->ok());
+  found.reset();
+  store.lookup([&](Result<std::optional<std::string>> token) { found.emplace(std::move(token)); });
+  ASSERT_TRUE(found && found->ok());
+  EXPECT_FALSE(found->value().has_value());
+}
+
+TEST(WebViewRuntimeTest, AMachineWithoutTheRuntimeIsToldSo) {
+  // Wine has no WebView2 runtime; on a machine that has one this test does not apply.
+  const auto runtime = loadInstalledRuntime();
+  if (runtime) GTEST_SKIP() << "a WebView2 runtime is installed here";
+  EXPECT_NE(runtime.error().find("WebView2"), std::string::npos) << runtime.error();
+}
+
+}  // namespace
+}  // namespace gearloom
