@@ -13,20 +13,7 @@ import {
   tokenOf,
 } from './fixtures';
 import { GRANULE_LABELS } from '../../devserver/lib/store/kinds.js';
-
-interface Work {
-  id: number;
-  title: string;
-  year: number | null;
-  tags: { name: string }[];
-}
-
-interface Granule {
-  id: number;
-  kind: string;
-  title: string;
-  file_name: string | null;
-}
+import { approveUnlock, lockedWorkWithFile, type Work } from './works';
 
 const PAGE_SIZE = 8;
 
@@ -103,24 +90,6 @@ test('search, chips and paging show the works the server holds for each query', 
   await expectLibraryPage(page, token, {}, 1);
 });
 
-/** A work the member has not asked to unlock, with a file the server stamps. */
-async function lockedWorkWithMarkedFile(token: string): Promise<{ work: Work; granule: Granule }> {
-  const { items } = await serverCall<{ items: Work[] }>('/api/projects?page=1&page_size=50', {
-    token,
-  });
-  for (const work of items) {
-    const set = await serverCall<{
-      unlocked?: boolean;
-      unlock_status?: string | null;
-      items: Granule[];
-    }>(`/api/projects/${work.id}/granules`, { token });
-    if (set.unlocked || (set.unlock_status ?? 'none') !== 'none') continue;
-    const granule = set.items.find((g) => g.file_name && MARKED_FILE.test(g.file_name));
-    if (granule) return { work, granule };
-  }
-  throw new Error('the demo library has no locked work with a text attachment');
-}
-
 async function fileAsServed(token: string, granuleId: number): Promise<string> {
   const response = await fetch(`${serverUrl()}/api/granules/${granuleId}/file`, {
     headers: { Authorization: `Bearer ${token}` },
@@ -133,7 +102,7 @@ test('a member asks to unlock a work, an administrator approves, the member down
   page,
 }, testInfo) => {
   const memberToken = await tokenOf(MEMBER);
-  const { work, granule } = await lockedWorkWithMarkedFile(memberToken);
+  const { work, granule } = await lockedWorkWithFile(memberToken, MARKED_FILE);
   const fileName = granule.file_name ?? '';
   await signIn(page, MEMBER);
   await openWork(page, work.title);
@@ -157,18 +126,14 @@ test('a member asks to unlock a work, an administrator approves, the member down
   expect(JSON.parse(sent.body.text ?? '')).toEqual({ reason: '备赛参考：想看这部分的实现细节' });
 
   const adminToken = await tokenOf(ADMIN);
-  const queue = await serverCall<{ id: number; project_id: number; requester_username: string }[]>(
+  const queue = await serverCall<{ project_id: number; requester_username: string }[]>(
     '/api/unlock-requests?status=pending',
     { token: adminToken },
   );
-  const mine = queue.filter(
-    (r) => r.project_id === work.id && r.requester_username === MEMBER.username,
-  );
-  expect(mine).toHaveLength(1);
-  await serverCall(`/api/unlock-requests/${mine[0].id}/review`, {
-    token: adminToken,
-    json: { status: 'approve', reason: '' },
-  });
+  expect(
+    queue.filter((r) => r.project_id === work.id && r.requester_username === MEMBER.username),
+  ).toHaveLength(1);
+  await approveUnlock(work, MEMBER);
 
   await page.reload();
   await openWork(page, work.title);

@@ -49,6 +49,9 @@ export function HomeShell({
   const [uploading, setUploading] = useState(false);
   const [inboxOpen, setInboxOpen] = useState(false);
   const [expandedMessageId, setExpandedMessageId] = useState<number | null>(null);
+  // The library list starts the keyboard in its search box after signing in and after leaving a
+  // work or the wizard; a tab chosen keeps the focus on the tab.
+  const [focusLibrarySearch, setFocusLibrarySearch] = useState(true);
   const { inbox, refresh: refreshInbox, markRead } = useInbox(INBOX_POLL_MS);
   // A failed refresh keeps the record the shell was given.
   const me = useLoad(fetchMe, []).data ?? user;
@@ -76,6 +79,13 @@ export function HomeShell({
   function chooseTab(key: HomeTabKey) {
     setActiveTab(key);
     setOpenProjectId(null);
+    setFocusLibrarySearch(false);
+  }
+
+  function backToLibrary() {
+    setOpenProjectId(null);
+    setUploading(false);
+    setFocusLibrarySearch(true);
   }
 
   function openProjectFromElsewhere(id: number) {
@@ -85,8 +95,7 @@ export function HomeShell({
   }
 
   function uploadFinished(project: Project) {
-    setUploading(false);
-    setOpenProjectId(null);
+    backToLibrary();
     showUploadNotice(project.title);
   }
 
@@ -113,6 +122,7 @@ export function HomeShell({
         />
       )}
       <nav class="tab-nav" aria-label="主导航">
+        {/* Moving along the tabs only focuses them: choosing one drops what the tab showed. */}
         <TabList
           tabs={HOME_TABS}
           active={activeTab}
@@ -120,6 +130,7 @@ export function HomeShell({
           listClass="tab-bar"
           tabClass="tab-item"
           label="主导航"
+          chooseOnMove={false}
         />
       </nav>
       <main class="tab-main">
@@ -128,14 +139,18 @@ export function HomeShell({
           <ErrorBoundary key={`${activeTab}/${uploading ? 'upload' : openProjectId}`}>
             {activeTab === 'library' &&
               (uploading ? (
-                <UploadWizard onDone={uploadFinished} onCancel={() => setUploading(false)} />
+                <UploadWizard onDone={uploadFinished} onCancel={backToLibrary} />
               ) : openProjectId === null ? (
-                <LibraryView onOpenProject={setOpenProjectId} onUpload={() => setUploading(true)} />
+                <LibraryView
+                  onOpenProject={setOpenProjectId}
+                  onUpload={() => setUploading(true)}
+                  focusSearch={focusLibrarySearch}
+                />
               ) : (
                 <ProjectDetailView
                   projectId={openProjectId}
                   studentId={me.student_id ?? null}
-                  onBack={() => setOpenProjectId(null)}
+                  onBack={backToLibrary}
                   onOpenProject={setOpenProjectId}
                 />
               ))}

@@ -2,14 +2,22 @@ import { render, screen } from '@testing-library/preact';
 import { useRef } from 'preact/hooks';
 import { useFocusIfDropped } from './useFocusIfDropped';
 
-function Probe({ busy, showBusyButton }: { busy: boolean; showBusyButton: boolean }) {
+function Probe({
+  busy,
+  showBusyButton,
+  disableOther = false,
+}: {
+  busy: boolean;
+  showBusyButton: boolean;
+  disableOther?: boolean;
+}) {
   const neighbour = useRef<HTMLButtonElement>(null);
   useFocusIfDropped(neighbour, busy);
   return (
     <>
       <button ref={neighbour}>neighbour</button>
       {showBusyButton && <button>busy</button>}
-      <button>other</button>
+      <button disabled={disableOther}>other</button>
     </>
   );
 }
@@ -25,6 +33,10 @@ describe('useFocusIfDropped', () => {
 
     screen.getByRole('button', { name: 'busy' }).focus();
     view.rerender(<Probe busy={false} showBusyButton={false} />);
+    expect(screen.getByRole('button', { name: 'neighbour' })).toHaveFocus();
+
+    screen.getByRole('button', { name: 'other' }).focus();
+    view.rerender(<Probe busy showBusyButton={false} disableOther />);
     expect(screen.getByRole('button', { name: 'neighbour' })).toHaveFocus();
   });
 });

@@ -277,7 +277,6 @@ describe('ProjectDetailView', () => {
     });
 
     it.each([
-      { reply: file, saved: null, toast: '已开始下载：底盘.pdf' },
       { reply: { status: 403, body: { detail: '尚未解锁' } }, saved: null, toast: '尚未解锁' },
       { reply: { status: 502 }, saved: null, toast: '服务器开小差了，请稍后重试' },
     ])('reports "$toast"', async ({ reply, saved, toast }) => {
@@ -287,6 +286,30 @@ describe('ProjectDetailView', () => {
       show();
       await userEvent.click((await screen.findAllByRole('button', { name: '下载（含水印）' }))[0]);
       expect(await screen.findByText(toast)).toHaveClass('toast');
+    });
+
+    it('in the shell, a cancelled save dialog writes nothing and shows no toast', async () => {
+      serve(1, { granules: twoFiles });
+      server.on('GET /api/granules/101/file', file);
+      shell.invoke.mockResolvedValue(null);
+      show();
+      const [first] = await screen.findAllByRole('button', { name: '下载（含水印）' });
+      await userEvent.click(first);
+      await vi.waitFor(() => expect(first).toBeEnabled());
+      expect(shell.invoke.mock.calls.map(([command]) => command)).toEqual(['dialog.save']);
+      expect(document.querySelector('.toast')).toBeNull();
+    });
+
+    it('outside the shell, the browser download shows "已开始下载：{filename}"', async () => {
+      delete window.__GEARLOOM__;
+      const createObjectURL = vi.spyOn(URL, 'createObjectURL').mockReturnValue('blob:download');
+      serve(1, { granules: twoFiles });
+      server.on('GET /api/granules/101/file', file);
+      show();
+      await userEvent.click((await screen.findAllByRole('button', { name: '下载（含水印）' }))[0]);
+      expect(await screen.findByText('已开始下载：底盘.pdf')).toHaveClass('toast');
+      expect(createObjectURL).toHaveBeenCalledTimes(1);
+      createObjectURL.mockRestore();
     });
 
     it('lists and suggests server file names without bidirectional controls or a leading dot', async () => {

@@ -1,6 +1,7 @@
 import { useLayoutEffect, useState } from 'preact/hooks';
 import { describeError, safeFileName, saveBlob } from '../../core/api-client';
 import { trimText } from '../../core/format';
+import { isDesktopShell } from '../../core/shell-bridge';
 import { downloadGranuleFile } from '../../core/api/downloads';
 import { getGranules, getProject, getRelated } from '../../core/api/projects';
 import { listUnlockRequests, requestUnlock } from '../../core/api/unlock';
@@ -107,7 +108,9 @@ export function ProjectDetailView({
     try {
       const file = await downloadGranuleFile(granule.id);
       const path = await saveBlob(file.bytes, file.filename);
-      showToast(path ? `已保存到：${path}` : `已开始下载：${safeFileName(file.filename)}`);
+      if (path) showToast(`已保存到：${path}`);
+      // In the shell no path means the save dialog was cancelled: nothing was saved, so no toast.
+      else if (!isDesktopShell()) showToast(`已开始下载：${safeFileName(file.filename)}`);
     } catch (failure) {
       showToast(describeError(failure, '下载失败，请稍后重试'));
     }

@@ -37,11 +37,16 @@ const listPage = ({ query, filters, page }: Selection) =>
 export function LibraryView({
   onOpenProject,
   onUpload,
+  focusSearch = false,
 }: {
   onOpenProject: (id: number) => void;
   onUpload: () => void;
+  /** The search box takes the focus when the list shows (after signing in, after leaving a work). */
+  focusSearch?: boolean;
 }) {
   const [searchText, setSearchText] = useState('');
+  const searchBox = useRef<HTMLInputElement>(null);
+  const results = useRef<HTMLElement>(null);
   const [selection, setSelection] = useState<Selection>({
     query: '',
     filters: NO_FILTERS,
@@ -107,10 +112,20 @@ export function LibraryView({
 
   const hasFilter = FACET_GROUPS.some(({ key }) => selection.filters[key].length > 0);
 
+  useEffect(() => {
+    if (focusSearch) searchBox.current?.focus();
+  }, [focusSearch]);
+
   const clearAll = () => {
     if (hasFilter) select((current) => ({ ...current, filters: NO_FILTERS, page: 1 }));
     setSearchText('');
+    // The button goes with the empty state; the keyboard goes on from the search box.
+    searchBox.current?.focus();
   };
+
+  // Past the toolbar and the chips: to the first card, or to the results when there is none.
+  const skipToResults = () =>
+    (results.current?.querySelector<HTMLElement>('.project-card') ?? results.current)?.focus();
 
   const retry = () => void reloadPage();
 
@@ -196,12 +211,14 @@ export function LibraryView({
 
   return (
     <div class="library">
+      <h1 class="visually-hidden">作品库</h1>
       <div class="library-toolbar">
         <div class="search-box">
           <span class="search-icon" aria-hidden="true">
             ⌕
           </span>
           <input
+            ref={searchBox}
             type="text"
             value={searchText}
             placeholder="搜索作品名称 / 简介 / 标签"
@@ -232,6 +249,10 @@ export function LibraryView({
         </button>
       </div>
 
+      <button type="button" class="skip-link" onClick={skipToResults}>
+        跳到作品列表
+      </button>
+
       <section class="chip-area" aria-label="级联筛选区">
         {FACET_GROUPS.map(({ key, label }) => (
           <ChipGroup
@@ -244,11 +265,17 @@ export function LibraryView({
         ))}
       </section>
 
-      {error && <ErrorBanner icon={pageLoad.offline ? '📶' : '🔌'} text={error} onRetry={retry} />}
-
-      {body}
-
-      {loading && items.length > 0 && <div class="loading-bar">加载中…</div>}
+      <section class="library-results" aria-label="作品列表" ref={results} tabIndex={-1}>
+        {error && (
+          <ErrorBanner icon={pageLoad.offline ? '📶' : '🔌'} text={error} onRetry={retry} />
+        )}
+        {body}
+        {loading && items.length > 0 && (
+          <div class="loading-bar" role="status">
+            加载中…
+          </div>
+        )}
+      </section>
     </div>
   );
 }

@@ -101,7 +101,7 @@ export function LoginView({
   }
 
   return (
-    <div class="auth-wrap">
+    <main class="auth-wrap">
       <div class="auth-card">
         <div class="auth-head">
           <LogoBadge settings={settings} />
@@ -213,6 +213,6 @@ export function LoginView({
           </button>
         </p>
       </div>
-    </div>
+    </main>
   );
 }

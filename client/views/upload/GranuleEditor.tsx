@@ -1,3 +1,4 @@
+import type { ComponentChildren } from 'preact';
 import { useId, useRef } from 'preact/hooks';
 import { formatSize } from '../../core/format';
 import type { GranuleDraft } from '../../core/records';
@@ -13,12 +14,15 @@ export function GranuleEditor({
   onNoteChange,
   onPick,
   onRemoveFile,
+  children,
 }: {
   draft: GranuleDraft;
   label: string;
   onNoteChange: (note: string) => void;
   onPick: (file: File | null) => boolean;
   onRemoveFile: () => void;
+  /** Shown at the end of the editor: the alert about a file refused for this kind. */
+  children?: ComponentChildren;
 }) {
   const labelId = useId();
   const picker = useRef<HTMLInputElement>(null);
@@ -78,6 +82,7 @@ export function GranuleEditor({
         </button>
       </div>
       <div class="file-limit-hint">{`单个附件 ≤ ${ATTACHMENT_LIMIT_MB}MB`}</div>
+      {children}
     </section>
   );
 }

@@ -29,9 +29,10 @@ export function GranulesStep({
           onNoteChange={(note) => onNoteChange(draft.kind, note)}
           onPick={(file) => onPick(draft.kind, file)}
           onRemoveFile={() => onRemoveFile(draft.kind)}
-        />
+        >
+          {oversize?.kind === draft.kind && <OversizeAlert file={oversize} />}
+        </GranuleEditor>
       ))}
-      {oversize && <OversizeAlert file={oversize} />}
     </>
   );
 }

@@ -1,10 +1,12 @@
+import { granuleKindLabel } from '../../core/records';
 import { ATTACHMENT_LIMIT_MB, OVERSIZE_TIPS, oversizeSizeText } from './wizardRules';
 
 /** The last attachment refused for its size. */
 export interface OversizeFile {
   name: string;
   size: number;
-  kindLabel: string;
+  /** The granule kind whose picker chose it. */
+  kind: string;
 }
 
 export function OversizeAlert({ file }: { file: OversizeFile }) {
@@ -15,7 +17,7 @@ export function OversizeAlert({ file }: { file: OversizeFile }) {
           📎
         </span>
         <span class="alert-text">
-          {`附件太大：「${file.name}」（${oversizeSizeText(file.size)}）超过单文件 ${ATTACHMENT_LIMIT_MB}MB 上限， 已自动跳过该附件，「${file.kindLabel}」的文字笔记仍在`}
+          {`附件太大：「${file.name}」（${oversizeSizeText(file.size)}）超过单文件 ${ATTACHMENT_LIMIT_MB}MB 上限， 已自动跳过该附件，「${granuleKindLabel(file.kind)}」的文字笔记仍在`}
         </span>
       </div>
       <ul class="oversize-tips">

@@ -159,6 +159,33 @@ describe('UploadWizard', () => {
     }
   });
 
+  it('moves the focus off the step buttons on each step change; a repeated Enter never submits', async () => {
+    show();
+    const user = userEvent.setup();
+    await fillFacts(user);
+    screen.getByRole('button', { name: '下一步' }).focus();
+
+    await user.keyboard('{Enter}');
+    expect(screen.getByRole('heading', { name: '知识颗粒' })).toHaveFocus();
+    await user.keyboard('{Enter}{Enter}');
+    expect(screen.getByRole('list', { name: '上传步骤' })).toHaveTextContent('✓作品信息2知识颗粒');
+    expect(errorLine()).toBeNull();
+    await user.type(within(editor('踩坑复盘')).getByRole('textbox'), '电机过热');
+
+    const nextButton = screen.getByRole('button', { name: '下一步' });
+    nextButton.focus();
+    await user.keyboard('{Enter}');
+    expect(screen.getByRole('heading', { name: '标签与确认' })).toHaveFocus();
+    expect(nextButton).not.toBeInTheDocument();
+    await user.keyboard('{Enter}{Enter}');
+    expect(server.requestsTo('POST /api/projects')).toHaveLength(0);
+
+    await user.click(screen.getByRole('button', { name: '上一步' }));
+    expect(screen.getByRole('heading', { name: '知识颗粒' })).toHaveFocus();
+    await user.click(screen.getByRole('button', { name: '上一步' }));
+    expect(field('作品名称')).toHaveFocus();
+  });
+
   it('takes a file of exactly 50 MiB and refuses one byte more, dropping the earlier file', async () => {
     show();
     const user = userEvent.setup();
@@ -177,7 +204,8 @@ describe('UploadWizard', () => {
       screen.getByLabelText('机械结构附件'),
       fileOfSize('big.step', MAX_ATTACHMENT_BYTES + 1),
     );
-    const alert = screen.getByRole('alert');
+    // The alert stands in the editor of the kind whose picker chose the file.
+    const alert = structure.getByRole('alert');
     expect(alert).toHaveTextContent(
       '附件太大：「big.step」（52428801 B）超过单文件 50MB 上限， 已自动跳过该附件，「机械结构」的文字笔记仍在',
     );

@@ -1,6 +1,6 @@
-import { useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { describeError } from '../../core/api-client';
-import { granuleKindLabel, type GranuleDraft, type Project } from '../../core/records';
+import type { GranuleDraft, Project } from '../../core/records';
 import { createProject, listProjects } from '../../core/api/projects';
 import { trimText } from '../../core/format';
 import { Toast } from '../common/Toast';
@@ -64,6 +64,17 @@ export function UploadWizard({
     [],
   );
   const suggestions = suggestionLoad.data ?? NO_SUGGESTIONS;
+  const stepHeading = useRef<HTMLHeadingElement>(null);
+  const shownStep = useRef(step);
+
+  // A step change moves the focus off the step buttons, so that a key pressed again on "下一步"
+  // can never land on the next step's button ("确认提交") unseen. The first step focuses its first
+  // field itself; the others focus their heading. Before the next key press, hence a layout effect.
+  useLayoutEffect(() => {
+    if (shownStep.current === step) return;
+    shownStep.current = step;
+    if (step > 0) stepHeading.current?.focus();
+  }, [step]);
 
   const updateDraft = (kind: string, patch: Partial<GranuleDraft>) =>
     setDrafts((current) =>
@@ -72,7 +83,7 @@ export function UploadWizard({
 
   const pickFile = (kind: string, file: File | null): boolean => {
     if (file && isOversize(file)) {
-      setOversize({ name: file.name, size: file.size, kindLabel: granuleKindLabel(kind) });
+      setOversize({ name: file.name, size: file.size, kind });
       updateDraft(kind, { file: null });
       return false;
     }
@@ -119,7 +130,7 @@ export function UploadWizard({
     const tooLarge = drafts.find((draft) => draft.file && isOversize(draft.file));
     if (tooLarge?.file) {
       const { name, size } = tooLarge.file;
-      setOversize({ name, size, kindLabel: granuleKindLabel(tooLarge.kind) });
+      setOversize({ name, size, kind: tooLarge.kind });
       setError(`「${name}」超过 ${ATTACHMENT_LIMIT_MB}MB，请先处理附件再提交`);
       return;
     }
@@ -144,7 +155,7 @@ export function UploadWizard({
   return (
     <div class="upload">
       <div class="upload-head">
-        <h2 class="upload-title">上传作品</h2>
+        <h1 class="upload-title">上传作品</h1>
         <button type="button" class="btn-ghost" onClick={onCancel}>
           取消上传
         </button>
@@ -153,6 +164,9 @@ export function UploadWizard({
       <WizardSteps current={step} />
 
       <div class="upload-card">
+        <h2 class="visually-hidden" ref={stepHeading} tabIndex={-1}>
+          {WIZARD_STEPS[step]}
+        </h2>
         {step === 0 && (
           <FactsStep
             facts={facts}
@@ -192,6 +206,7 @@ export function UploadWizard({
       <div class="upload-actions">
         {step > 0 && (
           <button
+            key="back"
             type="button"
             class="btn-ghost"
             disabled={submitting}
@@ -201,11 +216,13 @@ export function UploadWizard({
           </button>
         )}
         {step < LAST_STEP ? (
-          <button type="button" class="btn-primary" onClick={next}>
+          // "下一步" and "确认提交" are two elements, never one button relabelled.
+          <button key="next" type="button" class="btn-primary" onClick={next}>
             下一步
           </button>
         ) : (
           <button
+            key="submit"
             type="button"
             class="btn-primary"
             disabled={submitting}

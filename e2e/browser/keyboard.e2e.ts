@@ -1,0 +1,169 @@
+import type { Locator, Page } from '@playwright/test';
+import { MEMBER, expect, homeTabs, requestsTo, serverCall, test, tokenOf } from './fixtures';
+import { GRANULE_LABELS } from '../../devserver/lib/store/kinds.js';
+import { lockedWorkWithFile, unlockedWorkWithFile } from './works';
+
+// Journeys made with the keyboard alone: no click, no fill, no focus() from the test.
+
+/** Presses Tab (or Shift+Tab) until `target` has the focus; fails after `limit` presses. */
+async function tabTo(page: Page, target: Locator, { back = false, limit = 12 } = {}) {
+  for (let presses = 0; presses < limit; presses += 1) {
+    if (await target.evaluate((element) => element === document.activeElement)) return presses;
+    await page.keyboard.press(back ? 'Shift+Tab' : 'Tab');
+  }
+  await expect(target).toBeFocused();
+  return limit;
+}
+
+const searchBox = (page: Page) => page.getByRole('textbox', { name: '全局关键词搜索' });
+
+/** Signs in from the login card with the keyboard; the home frame then focuses the search box. */
+async function signInByKeyboard(page: Page) {
+  await page.goto('/');
+  await tabTo(page, page.getByLabel('用户名'));
+  await page.keyboard.type(MEMBER.username);
+  await page.keyboard.press('Tab');
+  await page.keyboard.type(MEMBER.password);
+  await page.keyboard.press('Enter');
+  await expect(homeTabs(page)).toBeVisible();
+  await expect(searchBox(page)).toBeFocused();
+}
+
+/** Searches for the work and opens its card with Space from the skip link. */
+async function openWorkByKeyboard(page: Page, title: string) {
+  await page.keyboard.type(title);
+  const card = page.getByRole('button', { name: new RegExp(`^${title}\\s`) });
+  await expect(card).toHaveCount(1);
+  await expect(page.locator('.project-card')).toHaveCount(1);
+  await tabTo(page, page.getByRole('button', { name: '跳到作品列表' }));
+  await page.keyboard.press('Enter');
+  await expect(card).toBeFocused();
+  await page.keyboard.press('Space');
+  await expect(page.getByRole('heading', { level: 1, name: title })).toBeFocused();
+}
+
+test('sign in, search, open a work and ask to unlock it, with Escape and Tab in the dialog', async ({
+  page,
+}) => {
+  const { work } = await lockedWorkWithFile(await tokenOf(MEMBER));
+  await signInByKeyboard(page);
+  await openWorkByKeyboard(page, work.title);
+
+  const unlockButton = page.getByRole('button', { name: '申请解锁', exact: true });
+  await tabTo(page, unlockButton);
+  await page.keyboard.press('Enter');
+  const dialog = page.getByRole('dialog', { name: '申请解锁' });
+  const reason = dialog.getByRole('textbox', { name: '申请理由' });
+  await expect(reason).toBeFocused();
+  await page.keyboard.type('备赛参考');
+
+  // Tab and Shift+Tab stay inside the dialog, whatever the number of presses.
+  const inside = () => dialog.evaluate((element) => element.contains(document.activeElement));
+  for (const key of ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+    await page.keyboard.press(key);
+    expect(await inside()).toBe(true);
+  }
+
+  await page.keyboard.press('Escape');
+  await expect(dialog).toHaveCount(0);
+  await expect(unlockButton).toBeFocused();
+  expect(await requestsTo(`/api/projects/${work.id}/unlock`)).toHaveLength(0);
+
+  await page.keyboard.press('Enter');
+  await expect(reason).toHaveValue('备赛参考');
+  await tabTo(page, dialog.getByRole('button', { name: '提交申请' }));
+  await page.keyboard.press('Enter');
+  await expect(dialog).toHaveCount(0);
+  await expect(page.getByRole('button', { name: '审批中' })).toBeDisabled();
+  await expect(page.locator('body')).not.toBeFocused();
+  expect(await requestsTo(`/api/projects/${work.id}/unlock`)).toHaveLength(1);
+});
+
+test('download an unlocked file from the keyboard, the focus back on its button', async ({
+  page,
+}) => {
+  const { work, granule } = await unlockedWorkWithFile(MEMBER);
+  await signInByKeyboard(page);
+  await openWorkByKeyboard(page, work.title);
+
+  // The kind tabs are one Tab stop; the arrow keys choose the kind.
+  const label = GRANULE_LABELS[granule.kind];
+  const kindTabs = page.getByRole('tablist', { name: '知识颗粒分类' });
+  await tabTo(page, kindTabs.getByRole('tab', { selected: true }));
+  const kindTab = kindTabs.getByRole('tab', { name: new RegExp(`^${label}`) });
+  for (
+    let presses = 0;
+    presses < 6 && (await kindTab.getAttribute('aria-selected')) !== 'true';
+    presses += 1
+  ) {
+    await page.keyboard.press('ArrowRight');
+  }
+  await expect(kindTab).toBeFocused();
+
+  const button = page
+    .locator('.granule-item')
+    .filter({ hasText: granule.title })
+    .getByRole('button', { name: '下载（含水印）' });
+  await tabTo(page, button);
+  const download = page.waitForEvent('download');
+  await page.keyboard.press('Enter');
+  expect((await download).suggestedFilename()).toBe(granule.file_name);
+  await expect(page.getByRole('status').filter({ hasText: '已开始下载' })).toBeVisible();
+  await expect(button).toBeFocused();
+});
+
+test('upload through the three steps pressing Enter repeatedly: nothing is sent before the summary is confirmed', async ({
+  page,
+}) => {
+  await signInByKeyboard(page);
+  await tabTo(page, page.getByRole('button', { name: '+ 上传作品' }));
+  await page.keyboard.press('Enter');
+
+  const title = page.getByRole('textbox', { name: '作品名称' });
+  await expect(title).toBeFocused();
+  await page.keyboard.type('键盘上传的云台');
+  await tabTo(page, page.getByRole('textbox', { name: '一句话简介' }));
+  await page.keyboard.type('只用键盘完成的上传');
+  const next = page.getByRole('button', { name: '下一步' });
+  await tabTo(page, next);
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await expect(page.getByRole('heading', { name: '知识颗粒' })).toBeFocused();
+
+  await tabTo(page, page.getByRole('textbox', { name: '电控系统笔记' }));
+  await page.keyboard.type('测距模块走 UART6');
+  await tabTo(page, next);
+  for (let presses = 0; presses < 4; presses += 1) await page.keyboard.press('Enter');
+  await expect(page.getByRole('heading', { name: '标签与确认' })).toBeFocused();
+  await expect(page.getByRole('heading', { name: '确认信息' })).toBeVisible();
+
+  const uploads = async () =>
+    (await requestsTo('/api/projects')).filter((request) => request.method === 'POST');
+  expect(await uploads()).toHaveLength(0);
+  const mine = async () =>
+    (
+      await serverCall<{ items: { title: string }[] }>('/api/projects/mine', {
+        token: memberToken,
+      })
+    ).items;
+  const memberToken = await tokenOf(MEMBER);
+  expect((await mine()).map((work) => work.title)).not.toContain('键盘上传的云台');
+
+  page.on('dialog', (dialog) => void dialog.accept());
+  await tabTo(page, page.getByRole('button', { name: '确认提交' }));
+  await page.keyboard.press('Enter');
+  await expect(searchBox(page)).toBeVisible();
+  expect(await uploads()).toHaveLength(1);
+  expect((await mine()).map((work) => work.title)).toContain('键盘上传的云台');
+});
+
+test('"清除筛选与搜索" leaves the focus in the search box', async ({ page }) => {
+  await signInByKeyboard(page);
+  await page.keyboard.type('没有这样的作品');
+  const clear = page.getByRole('button', { name: '清除筛选与搜索' });
+  await tabTo(page, clear, { limit: 40 });
+  await page.keyboard.press('Enter');
+  await expect(searchBox(page)).toHaveValue('');
+  await expect(searchBox(page)).toBeFocused();
+});
