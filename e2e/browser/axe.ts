@@ -23,6 +23,12 @@ export const PRODUCT_EXCEPTIONS: readonly AcceptedViolation[] = [
   },
   {
     rule: 'color-contrast',
+    selector: '.inbox-dot',
+    reason:
+      'The unread count keeps the look’s white on unread red; the count is also part of the inbox button’s accessible name.',
+  },
+  {
+    rule: 'color-contrast',
     selector: '.status-badge',
     reason:
       'Status badges keep the look’s pending, approved and rejected colours; the status is also spelled out in words.',
