@@ -44,7 +44,7 @@ export function ProfileView({
         throw failure;
       }
     },
-    [],
+    [showToast],
     { fallback: '加载失败，请稍后重试' },
   );
   // After a failure both lists count as loaded and empty, with the banner instead of empty texts.
