@@ -68,6 +68,9 @@ export const injectFault = (fault: {
   method?: string;
   status?: number;
   count?: number;
+  body?: unknown;
+  delayMs?: number;
+  dripMs?: number;
 }) => serverCall('/__test__/faults', { json: fault });
 
 /** Signs in through the login card and waits for the home frame. */
