@@ -101,3 +101,97 @@ test('a cross-origin child frame gets no bridge and its commands are refused', a
   assert.match(child.write, /^failed: TypeError/);
   assert.equal(existsSync(target), false);
 });
+
+test('page scripts that replace built-ins after the bridge started never see the token', async () => {
+  const outcome = await app.shell.execute(`
+    const seen = [];
+    const note = (...values) => {
+      for (const value of values) {
+        try {
+          seen.push(typeof value === 'string' ? value : JSON.stringify(value) ?? String(value));
+        } catch {
+          seen.push(String(value));
+        }
+      }
+    };
+    const original = { stringify: JSON.stringify, parse: JSON.parse, fetch: window.fetch,
+      encode: encodeURIComponent, then: Promise.prototype.then, text: Response.prototype.text };
+    JSON.stringify = function (...args) { note(...args); return original.stringify.apply(this, args); };
+    JSON.parse = function (...args) { note(...args); return original.parse.apply(this, args); };
+    window.fetch = function (...args) { note(...args); return original.fetch.apply(this, args); };
+    window.encodeURIComponent = function (...args) { note(...args); return original.encode(...args); };
+    Promise.prototype.then = function (...args) { note(this); return original.then.apply(this, args); };
+    Response.prototype.text = function () { note(this); return original.text.call(this); };
+    const spy = { configurable: true, get() { note(this); return undefined; } };
+    for (const name of ['toJSON', 'signal', 'mode', 'credentials', 'cache', 'redirect', 'window',
+      'referrer', 'integrity', 'keepalive', 'priority', 'duplex']) {
+      Object.defineProperty(Object.prototype, name, spy);
+    }
+    Object.defineProperty(Object.prototype, Symbol.iterator, spy);
+    let greeting;
+    try {
+      greeting = await window.__GEARLOOM__.invoke('greet', { name: 'x' });
+      await window.__GEARLOOM__.invokeBytes('greet', new Uint8Array([1]), {}).catch(() => {});
+    } finally {
+      JSON.stringify = original.stringify;
+      JSON.parse = original.parse;
+      window.fetch = original.fetch;
+      window.encodeURIComponent = original.encode;
+      Promise.prototype.then = original.then;
+      Response.prototype.text = original.text;
+      for (const name of ['toJSON', 'signal', 'mode', 'credentials', 'cache', 'redirect', 'window',
+        'referrer', 'integrity', 'keepalive', 'priority', 'duplex']) {
+        delete Object.prototype[name];
+      }
+      delete Object.prototype[Symbol.iterator];
+    }
+    const candidates = [...new Set(seen.join(' ').match(/[0-9a-f]{64}/g) ?? [])];
+    const forged = [];
+    for (const token of candidates) {
+      forged.push(await window.webkit.messageHandlers.gearloom
+        .postMessage(JSON.stringify({ token, command: 'greet', args: { name: 'stolen' } }))
+        .then(() => 'accepted', () => 'refused'));
+    }
+    return { greeting, seenSomething: seen.length > 0, forged };`);
+  assert.equal(outcome.greeting, "Hello, x! You've been greeted from C++!");
+  assert.ok(outcome.seenSomething, 'the replaced built-ins were reached by the page itself');
+  assert.ok(!outcome.forged.includes('accepted'), JSON.stringify(outcome.forged));
+});
+
+test('a Blob or File body is read by the bridge: the command answers and the shell lives on', async () => {
+  const answers = await app.shell.execute(`
+    const bridge = window.__GEARLOOM__;
+    const bodies = [new Blob(['abc']), new File(['abc'], 'a.txt'), new Blob([])];
+    const answers = [];
+    for (const body of bodies) {
+      answers.push(await bridge.invokeBytes('greet', body, {}).then(
+        (value) => 'answered ' + value, (error) => 'failed: ' + error.message));
+    }
+    answers.push(await bridge.invoke('greet', { name: 'still here' }));
+    return answers;`);
+  assert.equal(answers.length, 4);
+  for (const answer of answers.slice(0, 3)) assert.match(answer, /`name`.*`greet`/);
+  assert.equal(answers[3], "Hello, still here! You've been greeted from C++!");
+});
+
+test('the packaged document carries a content security policy: no inline script, no eval, no frames', async () => {
+  const outcome = await app.shell.execute(`
+    window.__inlineRan = false;
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => violations.push(event.effectiveDirective));
+    const script = document.createElement('script');
+    script.textContent = 'window.__inlineRan = true';
+    document.body.append(script);
+    let evalRan;
+    try { evalRan = window.eval('1 + 1') === 2; } catch { evalRan = false; }
+    const frame = document.createElement('iframe');
+    frame.src = 'http://127.0.0.1:9/';
+    document.body.append(frame);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    frame.remove();
+    script.remove();
+    return { inlineRan: window.__inlineRan, evalRan, violations };`);
+  assert.equal(outcome.inlineRan, false);
+  assert.equal(outcome.evalRan, false);
+  assert.ok(outcome.violations.includes('frame-src'), JSON.stringify(outcome.violations));
+});

@@ -2,17 +2,44 @@
 // only in this closure: the shell refuses every call that does not present it.
 (() => {
   const token = '__GEARLOOM_BRIDGE_TOKEN__';
-  const { parse, stringify } = JSON;
-  const send = window.fetch.bind(window);
   const rawCommandBase = 'gearloom://localhost/__ipc/';
 
-  const asError = (reason) => (reason instanceof Error ? reason : new Error(String(reason)));
+  // Every built-in the calls use is taken now, before any page script runs, so that a page script
+  // replacing one later (JSON.stringify, fetch, a getter on Object.prototype) never sees the token.
+  const uncurry = Function.prototype.call.bind.bind(Function.prototype.call);
+  const send = window.fetch.bind(window);
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const encode = encodeURIComponent;
+  const keys = Object.keys;
+  const emptyRecord = () => Object.create(null);
+  const then = uncurry(Promise.prototype.then);
+  const blobBytes = uncurry(Blob.prototype.arrayBuffer);
+  const blobSize = uncurry(Object.getOwnPropertyDescriptor(Blob.prototype, 'size').get);
+  const responseText = uncurry(Response.prototype.text);
+  const responseOk = uncurry(Object.getOwnPropertyDescriptor(Response.prototype, 'ok').get);
+  const resolved = Promise.resolve.bind(Promise);
+  const ErrorType = Error;
+  const StringType = String;
+  const PromiseType = Promise;
+
+  const asError = (reason) =>
+    reason instanceof ErrorType ? reason : new ErrorType(StringType(reason));
+  const fail = (reason) => {
+    throw asError(reason);
+  };
+
+  // The message text is joined by hand: no object holding the token passes through the page's
+  // reach (an Object.prototype.toJSON would see it).
+  const message = (command, args, id) =>
+    '{"token":' + stringify(token) + ',"command":' + stringify(StringType(command)) +
+    ',"args":' + stringify(args) + (id === undefined ? '' : ',"id":' + id) + '}';
 
   // WebKitGTK answers a script message itself; WebView2 answers with a message of its own that
   // names the call.
   const webkitTransport = (handler) => {
     const postMessage = handler.postMessage.bind(handler);
-    return (call) => postMessage(stringify(call));
+    return (command, args) => postMessage(message(command, args));
   };
   const webview2Transport = (webview) => {
     const postMessage = webview.postMessage.bind(webview);
@@ -27,35 +54,59 @@
       if (typeof reply.error === 'string') call.reject(reply.error);
       else call.resolve(reply.result);
     });
-    return (call) =>
-      new Promise((resolve, reject) => {
+    return (command, args) =>
+      new PromiseType((resolve, reject) => {
         lastId += 1;
         pending[lastId] = { resolve, reject };
-        postMessage(stringify({ ...call, id: lastId }));
+        postMessage(message(command, args, lastId));
       });
   };
   const post = window.webkit?.messageHandlers?.gearloom
     ? webkitTransport(window.webkit.messageHandlers.gearloom)
     : webview2Transport(window.chrome.webview);
 
-  const invoke = (command, args = {}) =>
-    post({ token, command, args }).then(
-      (text) => parse(text),
-      (reason) => {
-        throw asError(reason);
-      },
-    );
+  const invoke = (command, args = {}) => then(post(command, args), parse, fail);
 
-  const invokeBytes = async (command, body, headers = {}) => {
-    const response = await send(rawCommandBase + encodeURIComponent(command), {
-      method: 'POST',
-      body,
-      headers: { ...headers, 'X-Gearloom-Token': token },
-    });
-    const text = await response.text();
-    if (!response.ok) throw new Error(text);
-    return parse(text);
+  // The size getter checks the brand, which a page cannot fake the way it can `instanceof`.
+  const isBlob = (value) => {
+    try {
+      blobSize(value);
+      return true;
+    } catch {
+      return false;
+    }
   };
+
+  // A Blob or File is read here: the shell takes the body as plain bytes.
+  const bytesOf = (body) => (isBlob(body) ? blobBytes(body) : resolved(body));
+
+  // Records without a prototype: the fetch reads their members and looks for an iterator without
+  // ever reaching a getter the page may have put on Object.prototype.
+  const requestFor = (body, headers) => {
+    const record = emptyRecord();
+    for (const name of keys(headers)) record[name] = StringType(headers[name]);
+    record['X-Gearloom-Token'] = token;
+    const request = emptyRecord();
+    request.method = 'POST';
+    request.body = body;
+    request.headers = record;
+    return request;
+  };
+
+  const answerOf = (response) =>
+    then(responseText(response), (text) => {
+      if (!responseOk(response)) throw new ErrorType(text);
+      return parse(text);
+    });
+
+  const invokeBytes = (command, body, headers = {}) =>
+    then(
+      then(bytesOf(body), (bytes) =>
+        then(send(rawCommandBase + encode(command), requestFor(bytes, headers)), answerOf),
+      ),
+      undefined,
+      fail,
+    );
 
   Object.defineProperty(window, '__GEARLOOM__', {
     value: Object.freeze({ invoke, invokeBytes }),
