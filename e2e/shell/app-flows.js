@@ -122,7 +122,8 @@ export async function signIn(app, account, { remember }) {
 // Opens a work of the library by its title, through the search box and its card.
 export async function openWork(app, title) {
   await app.type(await app.waitForElement(byLabel('全局关键词搜索')), title);
-  await app.click(await app.waitForElement(byRole('button', title)));
+  // A card is named by what it shows, its title first.
+  await app.click(await app.waitForElement(byRole('button', title, { prefix: true })));
   await app.waitForElement(byRole('button', '← 返回作品库'));
 }
 
