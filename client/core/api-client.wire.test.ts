@@ -23,7 +23,12 @@ import {
   setServerBase,
 } from './session';
 import { MemoryStorage } from './testing/memory-storage';
-import type { LoginResult } from './records';
+import {
+  testControls,
+  type Fault,
+  type JournalEntry,
+  type TestControls,
+} from '../../devserver/lib/testing/controls-client.js';
 
 interface Devserver {
   url: string;
@@ -32,58 +37,25 @@ interface Devserver {
 interface DevserverModule {
   startServer(options: { port: number; testMode: boolean }): Promise<Devserver>;
 }
-interface JournalEntry {
-  method: string;
-  url: string;
-  headers: Record<string, string | undefined>;
-  body: {
-    size: number;
-    text: string | null;
-    parts: { name: string; filename: string | null; size: number; value: string | null }[] | null;
-  };
-}
 
 const ONLINE_TEXT = '连不上服务器：请确认后端已启动，且在「服务器设置」里填写了正确的地址';
 const OFFLINE_TEXT = '网络已断开：请先连上 Wi-Fi 或网线，再点「重试」';
 
 let server: Devserver;
+let controls: TestControls;
 let persistent: MemoryStorage;
 let perRun: MemoryStorage;
 
-async function control(method: string, path: string, body?: unknown): Promise<unknown> {
-  const response = await fetch(server.url + path, {
-    method,
-    headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok)
-    throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
-  return response.status === 204 ? undefined : response.json();
-}
-
-interface Fault {
-  path: string;
-  method?: string;
-  status?: number;
-  body?: unknown;
-  contentType?: string;
-  drop?: boolean;
-  delayMs?: number;
-  dripMs?: number;
-}
-const injectFault = (fault: Fault) => control('POST', '/__test__/faults', { count: 1, ...fault });
+const injectFault = (fault: Fault) => controls.injectFault(fault);
 
 async function lastRequest(path: string): Promise<JournalEntry> {
-  const entries = (await control(
-    'GET',
-    `/__test__/requests?path=${encodeURIComponent(path)}`,
-  )) as JournalEntry[];
+  const entries = await controls.requests(path);
   expect(entries.length).toBeGreaterThan(0);
   return entries[entries.length - 1];
 }
 
-async function signIn(username: string, remember = true): Promise<LoginResult> {
-  const session = (await control('POST', '/__test__/token', { username })) as LoginResult;
+async function signIn(username: string, remember = true) {
+  const session = await controls.sessionFor(username);
   saveSession(session.token, session.user, remember);
   return session;
 }
@@ -110,12 +82,13 @@ beforeAll(async () => {
   const devserverPath = new URL('../../devserver/main.js', import.meta.url).href;
   const { startServer } = (await import(/* @vite-ignore */ devserverPath)) as DevserverModule;
   server = await startServer({ port: 0, testMode: true });
+  controls = testControls(server.url);
 });
 
 afterAll(() => server.close());
 
 beforeEach(async () => {
-  await control('POST', '/__test__/reset');
+  await controls.reset();
   persistent = new MemoryStorage();
   perRun = new MemoryStorage();
   await initSessionStore({ persistent, perRun, tokenVault: null });

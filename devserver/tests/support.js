@@ -1,20 +1,15 @@
 // Shared by the devserver tests: a server in test mode on a free port and small request helpers.
 import { request } from 'node:http';
 import { startServer } from '../main.js';
+import { testControls } from '../lib/testing/controls-client.js';
 
 export async function startTestServer() {
   const server = await startServer({ port: 0, testMode: true });
+  const controls = testControls(server.url);
   const tokens = new Map();
 
   async function tokenFor(username) {
-    if (!tokens.has(username)) {
-      const res = await fetch(`${server.url}/__test__/token`, {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify({ username }),
-      });
-      tokens.set(username, (await res.json()).token);
-    }
+    if (!tokens.has(username)) tokens.set(username, (await controls.sessionFor(username)).token);
     return tokens.get(username);
   }
 
@@ -41,11 +36,15 @@ export async function startTestServer() {
     });
   }
 
-  async function reset() {
-    await fetch(`${server.url}/__test__/reset`, { method: 'POST' });
-  }
-
-  return { url: server.url, close: server.close, tokenFor, call, post, reset };
+  return {
+    url: server.url,
+    close: server.close,
+    controls,
+    tokenFor,
+    call,
+    post,
+    reset: controls.reset,
+  };
 }
 
 // A request with full control over headers (fetch will not send Origin or OPTIONS preflights as set).

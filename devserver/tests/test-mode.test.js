@@ -9,22 +9,17 @@ before(async () => {
 });
 after(() => server.close());
 
-function addFault(request) {
-  return fetch(`${server.url}/__test__/faults`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(request),
-  });
-}
-
 test('a fault answers the next N matching requests, then the server answers normally', async () => {
-  const added = await addFault({
-    path: '/api/settings',
-    method: 'GET',
-    count: 2,
-    status: 502,
-    body: '<html>bad gateway</html>',
-    contentType: 'text/html',
+  const added = await server.call('/__test__/faults', {
+    method: 'POST',
+    json: {
+      path: '/api/settings',
+      method: 'GET',
+      count: 2,
+      status: 502,
+      body: '<html>bad gateway</html>',
+      contentType: 'text/html',
+    },
   });
   assert.equal(added.status, 201);
   for (let i = 0; i < 2; i += 1) {
@@ -38,8 +33,13 @@ test('a fault answers the next N matching requests, then the server answers norm
 
 test('faults can answer JSON or nothing, and leave other methods alone', async () => {
   const detail = [{ loc: ['body', 'title'], msg: 'x' }];
-  await addFault({ path: '/api/messages', method: 'POST', status: 422, body: { detail } });
-  await addFault({ path: '/api/me', status: 204 });
+  await server.controls.injectFault({
+    path: '/api/messages',
+    method: 'POST',
+    status: 422,
+    body: { detail },
+  });
+  await server.controls.injectFault({ path: '/api/me', status: 204 });
   const inbox = await server.call('/api/messages', { as: 'chenhao' });
   assert.equal(inbox.status, 200);
   const send = await server.call('/api/messages', { as: 'admin', method: 'POST', json: {} });
@@ -51,9 +51,9 @@ test('faults can answer JSON or nothing, and leave other methods alone', async (
 });
 
 test('a dropped connection reaches the client as a transport failure; a delay still answers', async () => {
-  await addFault({ path: '/api/projects*', drop: true });
+  await server.controls.injectFault({ path: '/api/projects*', drop: true });
   await assert.rejects(server.call('/api/projects/2', { as: 'chenhao' }), TypeError);
-  await addFault({ path: '/api/projects/2', delayMs: 50 });
+  await server.controls.injectFault({ path: '/api/projects/2', delayMs: 50 });
   assert.equal((await server.call('/api/projects/2', { as: 'chenhao' })).status, 200);
 });
 
@@ -80,7 +80,7 @@ test('reset restores the fixture state and clears pending faults', async () => {
     method: 'PUT',
     json: { club_name: '改过的名字', theme_color: '#112233', welcome_text: '你好' },
   });
-  await addFault({ path: '/api/settings', status: 500 });
+  await server.controls.injectFault({ path: '/api/settings', status: 500 });
   await server.reset();
   const settings = await (await server.call('/api/settings')).json();
   assert.equal(settings.club_name, 'Gearloom');
@@ -88,7 +88,7 @@ test('reset restores the fixture state and clears pending faults', async () => {
 
 test('the request journal shows what a client sent', async () => {
   await server.call('/api/projects?q=PID&page=1&page_size=8', { as: 'chenhao' });
-  const [entry] = await (await fetch(`${server.url}/__test__/requests?path=/api/projects`)).json();
+  const [entry] = await server.controls.requests('/api/projects');
   assert.equal(entry.url, '/api/projects?q=PID&page=1&page_size=8');
   assert.match(entry.headers.authorization, /^Bearer /);
   assert.equal(entry.status, 200);

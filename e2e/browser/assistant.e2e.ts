@@ -1,4 +1,4 @@
-import { MEMBER, expect, injectFault, requestsTo, serverCall, signIn, test } from './fixtures';
+import { MEMBER, expect, injectFault, requestsTo, signIn, test } from './fixtures';
 import { expectNoAxeViolations } from './axe';
 
 test('the assistant answers with references; a reference opens that work in the library', async ({
@@ -10,7 +10,7 @@ test('the assistant answers with references; a reference opens that work in the 
   await expectNoAxeViolations(page);
 
   // Slow enough to see the waiting row.
-  await serverCall('/__test__/faults', { json: { path: '/api/ai/chat', delayMs: 1500 } });
+  await injectFault({ path: '/api/ai/chat', delayMs: 1500 });
   const field = page.getByRole('textbox', { name: '问题' });
   await field.fill('  我想做搬运机械臂，夹爪怎么选？ ');
   await field.press('Enter');

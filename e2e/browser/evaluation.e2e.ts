@@ -5,12 +5,11 @@ import {
   ADMIN,
   MEMBER,
   expect,
+  controls,
   requestsTo,
-  serverCall,
   signIn,
   test,
   type DemoAccount,
-  type RecordedRequest,
 } from './fixtures';
 
 // The look dims a deactivated rule to 0.55; its state is also spelled out ("已停用", "启用").
@@ -102,15 +101,15 @@ test('a member claims with three images; a counsellor approves with changed poin
   const pending = cardOf(page, '2026 赛季视觉组组长');
   await expect(pending).toContainText('申报人：sunjie');
   await expect(pending.getByRole('button', { name: /^查看/ })).toHaveCount(3);
-  const journal = await serverCall<RecordedRequest[]>('/__test__/requests');
+  const journal = await controls().requests();
   const imageFetches = journal.filter(
     (request) =>
       request.method === 'GET' && /\/api\/zongce\/submissions\/\d+\/files\/\d+$/.test(request.url),
   );
   expect(imageFetches.length).toBeGreaterThanOrEqual(3);
-  expect(imageFetches.every((request) => /^Bearer \S+$/.test(request.headers.authorization))).toBe(
-    true,
-  );
+  expect(
+    imageFetches.every((request) => /^Bearer \S+$/.test(request.headers.authorization ?? '')),
+  ).toBe(true);
 
   await pending.getByRole('button', { name: '查看 颁奖现场.jpg' }).click();
   const zoom = page.getByRole('dialog', { name: '证明材料' });

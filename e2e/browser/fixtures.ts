@@ -1,4 +1,9 @@
 import { test as base, expect, type Page } from '@playwright/test';
+import {
+  testControls,
+  type Fault,
+  type JournalEntry,
+} from '../../devserver/lib/testing/controls-client.js';
 
 export const serverUrl = (): string => {
   const url = process.env.GEARLOOM_E2E_SERVER;
@@ -41,37 +46,17 @@ export const MEMBER: DemoAccount = { username: 'sunjie', password: 'Member#2026'
 
 export const tokenOf = (account: DemoAccount) => tokenFor(account.username, account.password);
 
-/** One request as the club-server double's journal recorded it. */
-export interface RecordedRequest {
-  method: string;
-  url: string;
-  headers: Record<string, string>;
-  status: number;
-  body: {
-    size: number;
-    text: string | null;
-    parts: { name: string; filename: string | null; size: number; value: string | null }[] | null;
-  };
-}
+/** The test controls of the club-server double this run started. */
+export const controls = () => testControls(serverUrl());
 
 /** What the page sent to one path (query left out), oldest first, without the browser's preflights. */
-export async function requestsTo(path: string): Promise<RecordedRequest[]> {
-  const recorded = await serverCall<RecordedRequest[]>(
-    `/__test__/requests?path=${encodeURIComponent(path)}`,
-  );
+export async function requestsTo(path: string): Promise<JournalEntry[]> {
+  const recorded = await controls().requests(path);
   return recorded.filter((request) => request.method !== 'OPTIONS');
 }
 
 /** The next matching request(s) get the given answer instead of the normal one. */
-export const injectFault = (fault: {
-  path: string;
-  method?: string;
-  status?: number;
-  count?: number;
-  body?: unknown;
-  delayMs?: number;
-  dripMs?: number;
-}) => serverCall('/__test__/faults', { json: fault });
+export const injectFault = (fault: Fault) => controls().injectFault(fault);
 
 /** Signs in through the login card and waits for the home frame. */
 export async function signIn(page: Page, account: DemoAccount, { remember = true } = {}) {
@@ -111,7 +96,7 @@ export async function pointAtServer(page: Page) {
 
 export const test = base.extend({
   page: async ({ page }, use) => {
-    await serverCall('/__test__/reset', { method: 'POST' });
+    await controls().reset();
     await pointAtServer(page);
     await use(page);
   },
