@@ -15,7 +15,7 @@ export const DEFAULT_SETTINGS: Readonly<ClubSettings> = {
 export type Rgb = readonly [number, number, number];
 
 /** #0B57D0, for colour texts that do not parse. */
-export const FALLBACK_BRAND_RGB: Rgb = [11, 87, 208];
+const FALLBACK_BRAND_RGB: Rgb = [11, 87, 208];
 
 const HEX_COLOR = /^#?([0-9a-f]{6})$/i;
 

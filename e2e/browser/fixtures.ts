@@ -75,7 +75,7 @@ export const homeTabs = (page: Page) => page.getByRole('tablist', { name: '主�
 export const loginButton = (page: Page) => page.getByRole('button', { name: '登 录' });
 
 /** A work's card in the library: a button whose name starts with the work's title. */
-export const workCard = (page: Page, title: string) =>
+const workCard = (page: Page, title: string) =>
   page.getByRole('button', { name: new RegExp(`^${escapeRegExp(title)}\\s`) });
 
 const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');

@@ -78,7 +78,7 @@ export function useSentRequests(): Sent[] {
 }
 
 /** One call of a table: "METHOD path", the call, the body sent, the Content-Type it carries. */
-export type CallCase = [
+type CallCase = [
   route: string,
   call: () => Promise<unknown>,
   body?: unknown,

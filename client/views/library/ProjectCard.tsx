@@ -1,6 +1,6 @@
 import type { Project } from '../../core/records';
 
-export const COVER_COLOURS = ['#0b57d0', '#1a73e8', '#3f51b5', '#00695c', '#6a1b9a'] as const;
+const COVER_COLOURS = ['#0b57d0', '#1a73e8', '#3f51b5', '#00695c', '#6a1b9a'] as const;
 
 const AWARD_CLASSES: Readonly<Record<string, string>> = {
   一等奖: 'award-gold',
