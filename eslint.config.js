@@ -55,4 +55,9 @@ export default tseslint.config(
     files: ['devserver/**/*.js', 'e2e/**/*.{js,ts}', 'scripts/**/*.js', '*.{js,ts}'],
     languageOptions: { globals: globals.node },
   },
+  {
+    // TypeScript finds undefined names in its own files; plain JavaScript needs the rule.
+    files: ['**/*.js'],
+    rules: { 'no-undef': 'error' },
+  },
 );

@@ -58,7 +58,12 @@ test('a dropped connection reaches the client as a transport failure; a delay st
 });
 
 test('a dripping answer sends its head at once and its body one byte at a time', async () => {
-  await addFault({ path: '/api/settings', status: 200, body: { club_name: 'G' }, dripMs: 20 });
+  await server.controls.injectFault({
+    path: '/api/settings',
+    status: 200,
+    body: { club_name: 'G' },
+    dripMs: 20,
+  });
   const res = await server.call('/api/settings');
   assert.equal(res.status, 200);
   const reader = res.body.getReader();
@@ -69,7 +74,7 @@ test('a dripping answer sends its head at once and its body one byte at a time',
   assert.ok(pieces.length > 1, `${pieces.length} pieces`);
   assert.deepEqual(JSON.parse(pieces.join('')), { club_name: 'G' });
 
-  await addFault({ path: '/api/me', dripMs: 10 });
+  await server.controls.injectFault({ path: '/api/me', dripMs: 10 });
   const me = await server.call('/api/me', { as: 'chenhao' });
   assert.equal((await me.json()).username, 'chenhao');
 });
