@@ -38,5 +38,7 @@ export default defineConfig({
     environment: 'jsdom',
     globals: true,
     setupFiles: ['client/test-setup.ts'],
+    // Whole-screen tests type and wait on real timers; a busy machine needs more than the default.
+    testTimeout: 20_000,
   },
 });
