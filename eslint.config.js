@@ -19,17 +19,7 @@ const noUnusedCode = {
 
 export default tseslint.config(
   {
-    ignores: [
-      'node_modules/',
-      'build/',
-      'build-*/',
-      'dist/',
-      'test-results/',
-      'shell/',
-      'bench/',
-      // Joins the lint once its two findings (an unused import, a rethrow without its cause) go.
-      'e2e/shell/',
-    ],
+    ignores: ['node_modules/', 'build/', 'build-*/', 'dist/', 'test-results/', 'shell/', 'bench/'],
   },
   {
     files: ['**/*.{js,ts,tsx}'],

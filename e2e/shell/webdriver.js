@@ -232,7 +232,7 @@ export async function startShell({ env = {}, args = [] } = {}) {
     return session;
   } catch (error) {
     await driver.stop();
-    throw new Error(`${error.message}\n${stderr}`);
+    throw new Error(`${error.message}\n${stderr}`, { cause: error });
   }
 }
 
