@@ -65,6 +65,13 @@ export async function expectNoAxeViolations(
   if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
   const found = await page.evaluate(async (accepting) => {
     const axe = (window as unknown as { axe: typeof import('axe-core') }).axe;
+    // A dialog fading in blends its colours with the ground: judge the settled screen.
+    await Promise.all(
+      document
+        .getAnimations()
+        .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
+        .map((animation) => animation.finished.catch(() => undefined)),
+    );
     const result = await axe.run(document, {
       rules: { 'label-content-name-mismatch': { enabled: true } },
       resultTypes: ['violations'],
