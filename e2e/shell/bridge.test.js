@@ -68,7 +68,7 @@ test('a forged request to the internal origin without the token writes nothing',
   assert.equal(existsSync(target), false);
 });
 
-test('a cross-origin child frame gets no bridge and its commands are refused', async () => {
+test('a child frame runs no script, so it reaches neither the bridge nor the internal origin', async () => {
   const target = path.join(app.home.folder, 'from-frame.txt');
   const child = await app.shell.execute(
     `const [target] = arguments;
@@ -87,18 +87,18 @@ test('a cross-origin child frame gets no bridge and its commands are refused', a
      const frame = document.createElement('iframe');
      frame.sandbox = 'allow-scripts';
      frame.srcdoc = '<script>(' + frameScript + ')(' + JSON.stringify(target) + ')<' + '/script>';
-     const reported = new Promise((resolve) => addEventListener('message', (event) => resolve(event.data), { once: true }));
+     const reported = new Promise((resolve) => {
+       addEventListener('message', (event) => resolve(event.data), { once: true });
+       setTimeout(() => resolve('no report'), 5000);
+     });
      document.body.append(frame);
      const results = await reported;
      frame.remove();
      return results;`,
     target,
   );
-  assert.equal(child.bridge, 'undefined');
-  assert.equal(child.origin, 'null');
-  assert.equal(child.message, 'command greet is not allowed');
-  // The shell refuses the request (Origin: null); the frame only sees the blocked answer.
-  assert.match(child.write, /^failed: TypeError/);
+  // The document's policy forbids frames and inline scripts: the frame never reports back.
+  assert.equal(child, 'no report');
   assert.equal(existsSync(target), false);
 });
 
