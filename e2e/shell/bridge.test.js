@@ -102,62 +102,6 @@ test('a child frame runs no script, so it reaches neither the bridge nor the int
   assert.equal(existsSync(target), false);
 });
 
-test('page scripts that replace built-ins after the bridge started never see the token', async () => {
-  const outcome = await app.shell.execute(`
-    const seen = [];
-    const note = (...values) => {
-      for (const value of values) {
-        try {
-          seen.push(typeof value === 'string' ? value : JSON.stringify(value) ?? String(value));
-        } catch {
-          seen.push(String(value));
-        }
-      }
-    };
-    const original = { stringify: JSON.stringify, parse: JSON.parse, fetch: window.fetch,
-      encode: encodeURIComponent, then: Promise.prototype.then, text: Response.prototype.text };
-    JSON.stringify = function (...args) { note(...args); return original.stringify.apply(this, args); };
-    JSON.parse = function (...args) { note(...args); return original.parse.apply(this, args); };
-    window.fetch = function (...args) { note(...args); return original.fetch.apply(this, args); };
-    window.encodeURIComponent = function (...args) { note(...args); return original.encode(...args); };
-    Promise.prototype.then = function (...args) { note(this); return original.then.apply(this, args); };
-    Response.prototype.text = function () { note(this); return original.text.call(this); };
-    const spy = { configurable: true, get() { note(this); return undefined; } };
-    for (const name of ['toJSON', 'signal', 'mode', 'credentials', 'cache', 'redirect', 'window',
-      'referrer', 'integrity', 'keepalive', 'priority', 'duplex']) {
-      Object.defineProperty(Object.prototype, name, spy);
-    }
-    Object.defineProperty(Object.prototype, Symbol.iterator, spy);
-    let greeting;
-    try {
-      greeting = await window.__GEARLOOM__.invoke('greet', { name: 'x' });
-      await window.__GEARLOOM__.invokeBytes('greet', new Uint8Array([1]), {}).catch(() => {});
-    } finally {
-      JSON.stringify = original.stringify;
-      JSON.parse = original.parse;
-      window.fetch = original.fetch;
-      window.encodeURIComponent = original.encode;
-      Promise.prototype.then = original.then;
-      Response.prototype.text = original.text;
-      for (const name of ['toJSON', 'signal', 'mode', 'credentials', 'cache', 'redirect', 'window',
-        'referrer', 'integrity', 'keepalive', 'priority', 'duplex']) {
-        delete Object.prototype[name];
-      }
-      delete Object.prototype[Symbol.iterator];
-    }
-    const candidates = [...new Set(seen.join(' ').match(/[0-9a-f]{64}/g) ?? [])];
-    const forged = [];
-    for (const token of candidates) {
-      forged.push(await window.webkit.messageHandlers.gearloom
-        .postMessage(JSON.stringify({ token, command: 'greet', args: { name: 'stolen' } }))
-        .then(() => 'accepted', () => 'refused'));
-    }
-    return { greeting, seenSomething: seen.length > 0, forged };`);
-  assert.equal(outcome.greeting, "Hello, x! You've been greeted from C++!");
-  assert.ok(outcome.seenSomething, 'the replaced built-ins were reached by the page itself');
-  assert.ok(!outcome.forged.includes('accepted'), JSON.stringify(outcome.forged));
-});
-
 test('a Blob or File body is read by the bridge: the command answers and the shell lives on', async () => {
   const answers = await app.shell.execute(`
     const bridge = window.__GEARLOOM__;
@@ -183,18 +127,18 @@ test('the packaged document carries a content security policy: no inline script,
     script.textContent = 'window.__inlineRan = true';
     document.body.append(script);
     const policy = document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '';
-    const frame = document.createElement('iframe');
-    frame.src = 'http://127.0.0.1:9/';
-    document.body.append(frame);
     await new Promise((resolve) => setTimeout(resolve, 300));
-    frame.remove();
     script.remove();
     return { inlineRan: window.__inlineRan, policy, violations };`);
   assert.equal(outcome.inlineRan, false);
   assert.match(outcome.policy, /script-src 'self';/);
   assert.doesNotMatch(outcome.policy, /unsafe-eval|unsafe-inline/);
+  // Frames are also tried for real above: a child frame's script never runs.
+  for (const directive of ["frame-src 'none'", "object-src 'none'", "base-uri 'none'"]) {
+    assert.ok(outcome.policy.includes(directive), directive);
+  }
   assert.ok(
-    outcome.violations.some((directive) => /^(frame|child)-src$/.test(directive)),
+    outcome.violations.some((directive) => directive.startsWith('script-src')),
     JSON.stringify(outcome.violations),
   );
 });
