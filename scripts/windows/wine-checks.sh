@@ -44,11 +44,13 @@ echo "-- main window (probe without web view)"
 probe=$!
 window=$(wait_for_window Gearloom) || fail "no window titled Gearloom"
 sleep 1
+# The probe prints through the C runtime in text mode: drop the carriage returns.
+probe_lines() { tr -d '\r' <"$scratch/probe.txt"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
-read -r _ work_left work_top work_right work_bottom < <(grep '^work ' "$scratch/probe.txt")
+read -r _ work_left work_top work_right work_bottom < <(probe_lines | grep '^work ')
 [ "$WIDTH x $HEIGHT" = "1100 x 850" ] || fail "inner size is $WIDTH x $HEIGHT, not 1100 x 850"
 ok "window opens with an inner size of 1100 x 850"
-grep -qx 'title Gearloom' "$scratch/probe.txt" || fail "title: $(grep '^title' "$scratch/probe.txt")"
+probe_lines | grep -qx 'title Gearloom' || fail "title: $(probe_lines | grep '^title')"
 ok "window title is Gearloom"
 centre_x=$((X + WIDTH / 2 - (work_left + work_right) / 2))
 centre_y=$((Y + HEIGHT / 2 - (work_top + work_bottom) / 2))
@@ -56,8 +58,8 @@ centre_y=$((Y + HEIGHT / 2 - (work_top + work_bottom) / 2))
 ((${centre_x#-} <= 2 && centre_y >= 0 && centre_y <= 30)) ||
   fail "window not centred on the work area: inner centre off by $centre_x, $centre_y"
 ok "window is centred on the work area ($work_left $work_top $work_right $work_bottom)"
-grep -qx 'min-client 900 700' "$scratch/probe.txt" ||
-  fail "minimum inner size: $(grep '^min-client' "$scratch/probe.txt")"
+probe_lines | grep -qx 'min-client 900 700' ||
+  fail "minimum inner size: $(probe_lines | grep '^min-client')"
 ok "WM_GETMINMAXINFO keeps the inner size at 900 x 700 or more"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_for_exit "$probe" || fail "closing the window left the probe running"
