@@ -26,7 +26,14 @@ test('the page carries its content security policy: an inline script does not ru
 
 test('wrong-shaped works show the load failure with "重试", which recovers', async ({ page }) => {
   await signIn(page, MEMBER);
-  await injectFault({ path: '/api/projects', status: 200, body: { items: null, total: 3 } });
+  // 刷新 asks for the page and the facet sample at once, in either order at the server: both
+  // get the wrong shape, and 重试 asks for the page alone.
+  await injectFault({
+    path: '/api/projects',
+    status: 200,
+    body: { items: null, total: 3 },
+    count: 2,
+  });
   await page.getByRole('button', { name: '刷新' }).click();
   const bar = page.getByRole('alert');
   await expect(bar).toContainText('加载失败，请稍后重试');
