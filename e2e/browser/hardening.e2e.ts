@@ -25,7 +25,11 @@ test('the page carries its content security policy: an inline script does not ru
 });
 
 test('wrong-shaped works show the load failure with "重试", which recovers', async ({ page }) => {
+  // The fault is for 刷新: the library's first page and facet sample must have been answered.
+  const facetSample = page.waitForResponse((response) => response.url().includes('page_size=50'));
   await signIn(page, MEMBER);
+  await facetSample;
+  await expect(page.locator('.card-title').first()).toBeVisible();
   // 刷新 asks for the page and the facet sample at once, in either order at the server: both
   // get the wrong shape, and 重试 asks for the page alone.
   await injectFault({
