@@ -22,7 +22,7 @@ run: configure
 	cmake --build $(BUILD_DIR) -j2 --target gearloom
 	scripts/run.sh
 
-check: build
+check: build windows
 	scripts/check.sh
 
 # The Windows executable, cross-built with MinGW-w64; the asset packer runs from the native build.

@@ -34,3 +34,6 @@ echo "== end-to-end in the real executable"
 scratch_home=$(mktemp -d)
 trap 'rm -rf "$scratch_home"' EXIT
 HOME="$scratch_home" run_in_session node --test --test-concurrency=1 e2e/shell/
+
+echo "== Windows build: resources, unit tests and window under Wine"
+scripts/check-windows.sh
