@@ -1,4 +1,5 @@
 import type { EvaluationSubmission, PagedList, ReviewStatus } from '../../core/records';
+import { PageSwitcher } from '../common/PageSwitcher';
 import { SkeletonCard } from '../common/Skeletons';
 import { TabList } from '../common/TabList';
 import { reviewPageCount, REVIEW_PAGE_SIZE } from './evaluationRules';
@@ -112,27 +113,7 @@ export function ReviewTab({
         )}
       />
       {list.data !== undefined && total > REVIEW_PAGE_SIZE && (
-        <nav class="pager" aria-label="翻页">
-          <button
-            type="button"
-            class="btn-ghost btn-small"
-            disabled={page <= 1}
-            onClick={() => onPage(page - 1)}
-          >
-            上一页
-          </button>
-          <span class="page-ind">
-            {page} / {pages}
-          </span>
-          <button
-            type="button"
-            class="btn-ghost btn-small"
-            disabled={page >= pages}
-            onClick={() => onPage(page + 1)}
-          >
-            下一页
-          </button>
-        </nav>
+        <PageSwitcher label="翻页" page={page} pages={pages} onPage={onPage} />
       )}
     </section>
   );

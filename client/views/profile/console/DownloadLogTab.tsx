@@ -1,4 +1,5 @@
 import type { DownloadLogEntry } from '../../../core/records';
+import { PageSwitcher } from '../../common/PageSwitcher';
 import { LoadedList } from '../LoadedList';
 import { ItemLine, ProfileItem, ReqUser } from '../ProfileItem';
 
@@ -44,25 +45,7 @@ export function DownloadLogTab({
         )}
       />
       {total > LOG_PAGE_SIZE && (
-        <nav class="pager" aria-label="日志分页">
-          <button
-            type="button"
-            class="btn-ghost btn-small"
-            disabled={page <= 1}
-            onClick={() => onPage(page - 1)}
-          >
-            上一页
-          </button>
-          <span class="page-ind">{`${page} / ${pages}`}</span>
-          <button
-            type="button"
-            class="btn-ghost btn-small"
-            disabled={page >= pages}
-            onClick={() => onPage(page + 1)}
-          >
-            下一页
-          </button>
-        </nav>
+        <PageSwitcher label="日志分页" page={page} pages={pages} onPage={onPage} />
       )}
     </>
   );
