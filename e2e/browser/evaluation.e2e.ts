@@ -3,6 +3,7 @@ import type { Page } from '@playwright/test';
 import { expectNoAxeViolations } from './axe';
 import {
   ADMIN,
+  COUNSELLOR,
   MEMBER,
   expect,
   controls,
@@ -21,8 +22,6 @@ const DIMMED_RULES = [
       'A deactivated rule keeps the look’s dimming; its state is also spelled out as "已停用" and its button reads "启用".',
   },
 ];
-
-const COUNSELLOR: DemoAccount = { username: 'zhoumin', password: 'Counsel#2026' };
 
 // Real small images: the demo claims' own PNG and JPEG proofs.
 const demo = JSON.parse(

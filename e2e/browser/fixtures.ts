@@ -43,6 +43,7 @@ export interface DemoAccount {
 
 export const ADMIN: DemoAccount = { username: 'admin', password: 'Admin#2026' };
 export const MEMBER: DemoAccount = { username: 'sunjie', password: 'Member#2026' };
+export const COUNSELLOR: DemoAccount = { username: 'zhoumin', password: 'Counsel#2026' };
 
 export const tokenOf = (account: DemoAccount) => tokenFor(account.username, account.password);
 

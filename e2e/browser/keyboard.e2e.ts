@@ -1,5 +1,16 @@
 import type { Locator, Page } from '@playwright/test';
-import { MEMBER, expect, homeTabs, requestsTo, serverCall, test, tokenOf } from './fixtures';
+import {
+  COUNSELLOR,
+  MEMBER,
+  expect,
+  homeTabs,
+  controls,
+  requestsTo,
+  serverCall,
+  test,
+  tokenOf,
+  type DemoAccount,
+} from './fixtures';
 import { GRANULE_LABELS } from '../../devserver/lib/store/kinds.js';
 import { lockedWorkWithFile, unlockedWorkWithFile } from './works';
 
@@ -18,12 +29,12 @@ async function tabTo(page: Page, target: Locator, { back = false, limit = 12 } =
 const searchBox = (page: Page) => page.getByRole('textbox', { name: '全局关键词搜索' });
 
 /** Signs in from the login card with the keyboard; the home frame then focuses the search box. */
-async function signInByKeyboard(page: Page) {
+async function signInByKeyboard(page: Page, account: DemoAccount = MEMBER) {
   await page.goto('/');
   await tabTo(page, page.getByLabel('用户名'));
-  await page.keyboard.type(MEMBER.username);
+  await page.keyboard.type(account.username);
   await page.keyboard.press('Tab');
-  await page.keyboard.type(MEMBER.password);
+  await page.keyboard.type(account.password);
   await page.keyboard.press('Enter');
   await expect(homeTabs(page)).toBeVisible();
   await expect(searchBox(page)).toBeFocused();
@@ -166,4 +177,86 @@ test('"清除筛选与搜索" leaves the focus in the search box', async ({ page
   await page.keyboard.press('Enter');
   await expect(searchBox(page)).toHaveValue('');
   await expect(searchBox(page)).toBeFocused();
+});
+
+/** From the search box back to the main tabs, then along them with the arrows and Enter. */
+async function chooseHomeTab(page: Page, name: string) {
+  const current = homeTabs(page).getByRole('tab', { selected: true });
+  await tabTo(page, current, { back: true });
+  const wanted = homeTabs(page).getByRole('tab', { name, exact: true });
+  for (let presses = 0; presses < 4 && !(await isFocused(wanted)); presses += 1) {
+    await page.keyboard.press('ArrowRight');
+  }
+  await page.keyboard.press('Enter');
+  await expect(wanted).toHaveAttribute('aria-selected', 'true');
+}
+
+const isFocused = (target: Locator) =>
+  target.evaluate((element) => element === document.activeElement);
+
+test('ask the assistant and open a referenced work from the keyboard', async ({ page }) => {
+  await signInByKeyboard(page);
+  await chooseHomeTab(page, 'AI 助手');
+
+  const field = page.getByRole('textbox', { name: '问题' });
+  await tabTo(page, field);
+  await page.keyboard.type('我想做搬运机械臂，夹爪怎么选？');
+  await page.keyboard.press('Enter');
+  await expect(page.getByText('参考作品')).toBeVisible();
+  await expect(field).toBeFocused();
+  expect(await requestsTo('/api/ai/chat')).toHaveLength(1);
+
+  const reference = page.getByRole('button', { name: /矿石抓取与兑换机械臂/ });
+  await tabTo(page, reference);
+  await page.keyboard.press('Enter');
+  await expect(page.getByRole('heading', { level: 1, name: '矿石抓取与兑换机械臂' })).toBeFocused();
+});
+
+test('a counsellor approves a claim from the keyboard: Escape keeps it pending, a held Enter reviews it once', async ({
+  page,
+}) => {
+  await signInByKeyboard(page, COUNSELLOR);
+  await chooseHomeTab(page, '综测');
+
+  const evaluationTabs = page.getByRole('tablist', { name: '综测' });
+  await tabTo(page, evaluationTabs.getByRole('tab', { selected: true }));
+  const reviewTab = evaluationTabs.getByRole('tab', { name: '审核', exact: true });
+  for (let presses = 0; presses < 4 && !(await isFocused(reviewTab)); presses += 1) {
+    await page.keyboard.press('ArrowRight');
+  }
+  await page.keyboard.press('Enter');
+  await expect(reviewTab).toHaveAttribute('aria-selected', 'true');
+
+  const approveButton = page.getByRole('article').first().getByRole('button', { name: '通过' });
+  await expect(approveButton).toBeVisible();
+  const claimText = await page.getByRole('article').first().innerText();
+  await tabTo(page, approveButton, { limit: 40 });
+  await page.keyboard.press('Enter');
+
+  const dialog = page.getByRole('dialog', { name: /^通过「/ });
+  const points = dialog.getByLabel('核定加分（可修改）');
+  await expect(points).toBeFocused();
+  const inside = () => dialog.evaluate((element) => element.contains(document.activeElement));
+  for (const key of ['Tab', 'Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+    await page.keyboard.press(key);
+    expect(await inside()).toBe(true);
+  }
+  await page.keyboard.press('Escape');
+  await expect(dialog).toHaveCount(0);
+  await expect(approveButton).toBeFocused();
+  const reviews = async () =>
+    (await controls().requests()).filter(
+      (request) =>
+        request.method === 'POST' && /\/api\/zongce\/submissions\/\d+\/review$/.test(request.url),
+    );
+  expect(await reviews()).toHaveLength(0);
+
+  await page.keyboard.press('Enter');
+  await expect(points).toBeFocused();
+  await tabTo(page, dialog.getByRole('button', { name: '确认通过' }));
+  for (let presses = 0; presses < 4; presses += 1) await page.keyboard.press('Enter');
+  await expect(dialog).toHaveCount(0);
+  await expect(page.getByRole('article').filter({ hasText: claimText })).toHaveCount(0);
+  expect(await reviews()).toHaveLength(1);
+  await expect(page.locator('body')).not.toBeFocused();
 });

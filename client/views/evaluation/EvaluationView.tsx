@@ -14,6 +14,7 @@ import { Toast } from '../common/Toast';
 import { useAction } from '../common/useAction';
 import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
+import { useFocusRescue } from '../common/useFocusRescue';
 import { ClaimReviewDialog, type Reviewing } from './ClaimReviewDialog';
 import { MyClaimsTab, ReviewTab, type ReviewFilter } from './ClaimTabs';
 import {
@@ -218,6 +219,9 @@ export function EvaluationView({ me }: { me: User }) {
       void review.reload();
     });
 
+  const panel = useRef<HTMLDivElement>(null);
+  const rescueFocus = useFocusRescue(panel);
+
   const tabs: { key: EvaluationTab; label: string }[] = [
     { key: 'rules', label: '细则' },
     { key: 'submit', label: '申报' },
@@ -226,7 +230,9 @@ export function EvaluationView({ me }: { me: User }) {
   ];
 
   return (
-    <div class="zongce">
+    // A reviewed claim leaves its list with the dialog that reviewed it; the keyboard goes on from
+    // the list rather than from the top of the page.
+    <div class="zongce" onFocusOut={rescueFocus}>
       <h1 class="visually-hidden">综测</h1>
       <p class="zc-intro">
         综合素质测评加分申报：选细则条目 → 上传证明材料图片 →
@@ -241,7 +247,12 @@ export function EvaluationView({ me }: { me: User }) {
         label="综测"
         chooseOnMove={false}
       />
-      <div role="tabpanel" aria-label={tabs.find((entry) => entry.key === tab)?.label}>
+      <div
+        ref={panel}
+        role="tabpanel"
+        aria-label={tabs.find((entry) => entry.key === tab)?.label}
+        tabIndex={-1}
+      >
         {tab === 'rules' && (
           <RulesTab
             rules={rules.data}
