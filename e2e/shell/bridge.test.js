@@ -49,7 +49,7 @@ test('a script message without the token is refused', async () => {
   ]);
 });
 
-test('a forged request to the internal origin without the token writes nothing', async () => {
+test('a forged request to the internal origin is refused before its body is read', async () => {
   const target = path.join(app.home.folder, 'forged.txt');
   const answers = await app.shell.execute(
     `const [target] = arguments;
@@ -61,9 +61,10 @@ test('a forged request to the internal origin without the token writes nothing',
      return [await send({}), await send({ 'X-Gearloom-Token': 'guessed' })];`,
     target,
   );
+  // 403 is the refusal made before reading; a refusal after reading would answer 400.
   assert.deepEqual(answers, [
-    '400 command fs.write_file is not allowed',
-    '400 command fs.write_file is not allowed',
+    '403 command fs.write_file is not allowed',
+    '403 command fs.write_file is not allowed',
   ]);
   assert.equal(existsSync(target), false);
 });

@@ -35,6 +35,12 @@ void DesktopShell::addPageScript(std::string_view source) {
   pageScripts_.emplace_back(source);
 }
 
+Status DesktopShell::admits(const Caller& caller, std::string_view command) const {
+  const auto scope = bridge_.admit(grants_, caller, command);
+  if (!scope) return scope.failure();
+  return Done{};
+}
+
 void DesktopShell::answer(const Caller& caller, CommandCall call, Reply reply) const {
   bridge_.answer(grants_, caller, std::move(call), std::move(reply));
 }

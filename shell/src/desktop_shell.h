@@ -36,6 +36,9 @@ class DesktopShell {
   void addProgramCommand(std::string_view name, CommandHandler handler);
   void addPageScript(std::string_view source);
 
+  // Whether the caller may make the call at all; see CommandBridge::admit. Lets a host refuse a
+  // call before it reads the call's body.
+  Status admits(const Caller& caller, std::string_view command) const;
   // Answers a call from a window against the shell's grants; see CommandBridge::answer.
   void answer(const Caller& caller, CommandCall call, Reply reply) const;
 

@@ -59,6 +59,15 @@ TEST_F(CommandBridgeTest, RunsAGrantedCommandWithItsScope) {
   EXPECT_EQ(seenScope->allowed, std::vector<std::string>{"ok:*"});
 }
 
+TEST_F(CommandBridgeTest, AdmitsAGrantedCallerWithItsScopeBeforeAnythingRuns) {
+  const auto admitted = bridge.admit(grants, {"main", kPackagedPage, kToken}, "probe.echo");
+  ASSERT_TRUE(admitted) << admitted.error();
+  ASSERT_TRUE(admitted->has_value());
+  EXPECT_EQ((*admitted)->allowed, std::vector<std::string>{"ok:*"});
+  EXPECT_EQ(serviceRuns, 0);
+}
+
+// Hosts ask `admit` before reading a call's body, so it must refuse exactly what `answer` refuses.
 TEST_F(CommandBridgeTest, RefusesServiceCommandsToAnyOtherCaller) {
   struct Case {
     const char* why;
@@ -79,6 +88,9 @@ TEST_F(CommandBridgeTest, RefusesServiceCommandsToAnyOtherCaller) {
     ASSERT_EQ(answers.size(), 1u) << c.why;
     ASSERT_FALSE(answers[0].ok()) << c.why;
     EXPECT_EQ(answers[0].error(), "command probe.echo is not allowed") << c.why;
+    const auto admitted = bridge.admit(grants, c.caller, "probe.echo");
+    ASSERT_FALSE(admitted) << c.why;
+    EXPECT_EQ(admitted.error(), answers[0].error()) << c.why;
   }
   EXPECT_EQ(serviceRuns, 0);
 }

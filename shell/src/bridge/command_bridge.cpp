@@ -37,24 +37,26 @@ Failure notAllowed(std::string_view command) {
 
 CommandBridge::CommandBridge(std::string token) : token_(std::move(token)) {}
 
+Result<std::optional<Scope>> CommandBridge::admit(std::span<const CommandGrant> grants,
+                                                  const Caller& caller,
+                                                  std::string_view command) const {
+  if (!sameToken(caller.token, token_)) return notAllowed(command);
+  const Command* found = commands_.find(command);
+  if (!found) return Failure{"command " + std::string(command) + " not found"};
+  if (found->kind == CommandKind::Program) return std::optional<Scope>();
+  const CommandGrant* grant =
+      isPackagedPage(caller.pageUri) ? findGrant(grants, command, caller.windowLabel) : nullptr;
+  if (!grant) return notAllowed(command);
+  return grant->scope;
+}
+
 void CommandBridge::answer(std::span<const CommandGrant> grants, const Caller& caller,
                            CommandCall call, Reply reply) const {
   Reply answerCall = replyOnce(std::move(reply));
-  if (!sameToken(caller.token, token_)) return answerCall(notAllowed(call.name));
-
-  const Command* command = commands_.find(call.name);
-  if (!command) return answerCall(Failure{"command " + call.name + " not found"});
-
-  std::optional<Scope> scope;
-  if (command->kind == CommandKind::Service) {
-    const CommandGrant* grant =
-        isPackagedPage(caller.pageUri) ? findGrant(grants, call.name, caller.windowLabel) : nullptr;
-    if (!grant) return answerCall(notAllowed(call.name));
-    scope = grant->scope;
-  }
-
+  const auto scope = admit(grants, caller, call.name);
+  if (!scope) return answerCall(scope.failure());
   try {
-    command->handler(call, scope, answerCall);
+    commands_.find(call.name)->handler(call, *scope, answerCall);
   } catch (const std::exception& error) {
     answerCall(Failure{"command " + call.name + " failed: " + error.what()});
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ class CommandBridge {
 
   CommandRegistry& commands() { return commands_; }
   std::string_view token() const { return token_; }
+
+  // The scope the caller may use the command with (none for unscoped and program commands), or
+  // why the call is refused: unknown command, wrong token, or no grant for the window and page.
+  Result<std::optional<Scope>> admit(std::span<const CommandGrant> grants, const Caller& caller,
+                                     std::string_view command) const;
 
   // Replies exactly once, also when the command throws.
   void answer(std::span<const CommandGrant> grants, const Caller& caller, CommandCall call,

@@ -23,13 +23,17 @@ std::variant<RawCommand, HttpReply> prepareRawCommand(std::string_view method,
   std::string name = decoded ? std::move(decoded).value() : std::string(encodedCommand);
   if (method != "POST") return HttpReply{405, "text/plain", "commands are sent with POST"};
   if (!comesFromInternalOrigin(headerValue(headers, "origin"), headerValue(headers, "referer"))) {
-    return HttpReply{403, "text/plain", notAllowed(name).message};
+    return refusalFor(notAllowed(name));
   }
   const char* token = headerValue(headers, kTokenHeader);
   RawCommand command{.token = token ? token : ""};
   command.call.name = std::move(name);
   command.call.headers = std::move(headers);
   return command;
+}
+
+HttpReply refusalFor(const Failure& refusal) {
+  return HttpReply{403, "text/plain", refusal.message};
 }
 
 HttpReply replyFor(const CommandResult& result) {

@@ -29,6 +29,9 @@ std::variant<RawCommand, HttpReply> prepareRawCommand(std::string_view method,
                                                       std::string_view encodedCommand,
                                                       Headers headers);
 
+// 403 with the text of why the call may not be made.
+HttpReply refusalFor(const Failure& refusal);
+
 // 200 with the JSON text of the result, or 400 with the error text.
 HttpReply replyFor(const CommandResult& result);
 

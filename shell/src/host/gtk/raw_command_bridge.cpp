@@ -36,10 +36,13 @@ struct PendingRawCommand {
   std::string token;
 };
 
+Caller callerOf(const PendingRawCommand& pending) {
+  return Caller{pending.windowLabel, pending.pageUri, pending.token};
+}
+
 void dispatch(std::unique_ptr<PendingRawCommand> pending) {
-  const Caller caller{pending->windowLabel, pending->pageUri, pending->token};
   pending->shell->answer(
-      caller, std::move(pending->call),
+      callerOf(*pending), std::move(pending->call),
       [request = std::shared_ptr<WebKitURISchemeRequest>(std::move(pending->request))](
           CommandResult result) {
         const HttpReply reply = replyFor(result);
@@ -86,6 +89,12 @@ void answerRawCommand(const DesktopShell& shell, WebKitURISchemeRequest* request
       .pageUri = std::string(currentUri(view)),
       .token = std::move(command.token),
   });
+  // A forged call is refused before its body is read, however large the body.
+  if (const Status admitted = shell.admits(callerOf(*pending), pending->call.name); !admitted) {
+    const HttpReply refusal = refusalFor(admitted.failure());
+    finishSchemeRequestWithText(request, refusal.status, refusal.contentType, refusal.body);
+    return;
+  }
 
   GPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
   if (!body) {

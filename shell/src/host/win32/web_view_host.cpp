@@ -242,6 +242,14 @@ void WebViewHost::answerRawCommand(ComPtr<ICoreWebView2WebResourceRequestedEvent
     return;
   }
   auto& command = std::get<RawCommand>(prepared);
+  const std::string page = currentPage();
+  const Caller caller{settings_.label, page, command.token};
+  // A forged call is refused before its body is read, however large the body.
+  if (const Status admitted = shell_.admits(caller, command.call.name); !admitted) {
+    const HttpReply refusal = refusalFor(admitted.failure());
+    respond(args.get(), refusal.status, refusal.contentType, bytesOf(refusal.body));
+    return;
+  }
   auto body = readBody(request);
   if (!body) {
     respond(args.get(), 400, "text/plain", bytesOf(body.error()));
@@ -252,8 +260,6 @@ void WebViewHost::answerRawCommand(ComPtr<ICoreWebView2WebResourceRequestedEvent
   // The answer may come later (after a dialog): the request waits on its deferral till then.
   ComPtr<ICoreWebView2Deferral> deferral;
   args->GetDeferral(deferral.put());
-  const std::string page = currentPage();
-  const Caller caller{settings_.label, page, command.token};
   shell_.answer(caller, std::move(command.call), [this, args, deferral](CommandResult result) {
     const HttpReply reply = replyFor(result);
     respond(args.get(), reply.status, reply.contentType, bytesOf(reply.body));
