@@ -4,6 +4,7 @@ add_executable(gearloom
   src/run_shell.cpp
   src/host/gtk/asset_scheme.cpp
   src/host/gtk/automation.cpp
+  src/host/gtk/context_menu.cpp
   src/host/gtk/gtk_desktop_services.cpp
   src/host/gtk/gtk_host.cpp
   src/host/gtk/main_window.cpp
@@ -19,8 +20,11 @@ target_link_libraries(gearloom PRIVATE gearloom_core gearloom_embedded_assets Pk
 set_target_properties(gearloom PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 install(TARGETS gearloom RUNTIME DESTINATION bin)
 
-# The POSIX primitives' own tests; CTest runs the whole test binary.
+# The POSIX primitives' and the GTK host's own tests; CTest runs the whole test binary.
 target_sources(gearloom_tests PRIVATE tests/config_thread_posix_test.cpp
-                                      tests/vault_token_file_test.cpp)
+                                      tests/vault_token_file_test.cpp
+                                      tests/gtk/context_menu_test.cpp
+                                      src/host/gtk/context_menu.cpp)
+target_link_libraries(gearloom_tests PRIVATE PkgConfig::WEBKIT)
 include(GoogleTest)
 gtest_discover_tests(gearloom_tests DISCOVERY_MODE PRE_TEST)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bridge/origin_policy.h"
+#include "host/gtk/context_menu.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/view_identity.h"
 
@@ -62,6 +63,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   setWindowLabel(view_, settings.label);
+  limitContextMenuToTextEditing(view_);
   messages_.attach(contentManager.get(), view_);
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
