@@ -61,7 +61,8 @@ for (const variant of variants) {
 
       if (variant.tokenInFile) {
         const mode = async (file) => (await stat(file)).mode & 0o777;
-        assert.equal(await readFile(tokenFile(), 'utf8'), token);
+        // The copy carries the time it was written, so that of two copies the newer wins.
+        assert.match(await readFile(tokenFile(), 'utf8'), new RegExp(`^stamp=\\d+\ntoken=${token}$`));
         assert.equal(await mode(tokenFile()), 0o600);
         assert.equal(await mode(path.dirname(tokenFile())), 0o700);
       } else {

@@ -5,6 +5,7 @@
 #include "host/platform_host.h"
 #include "program_commands.h"
 #include "services/services.h"
+#include "services/vault/vault_service.h"
 
 namespace gearloom {
 
@@ -14,6 +15,7 @@ void runShell(const LaunchOptions& options) {
   DesktopShell shell(host->newBridgeToken());
   registerServices(shell, *host);
   registerProgramCommands(shell);
+  settleTokenVault(*host);
   host->run(shell);
 }
 

@@ -51,23 +51,28 @@ inline std::vector<std::uint8_t> randomBytes(std::size_t count, unsigned seed) {
   return bytes;
 }
 
-// A credential store that answers at once, either like a working store or like an absent one.
+// A credential store that answers at once: like a working store, like none at all, like one that
+// refuses new items but still reads and clears, or like a locked keyring, which neither reads nor
+// writes and whose copy survives a clear.
 class FakeSecretStore : public SecretStore {
  public:
-  bool answers = true;
+  enum class State { Working, Absent, RefusesWrites, Locked };
+  State state = State::Working;
   std::optional<std::string> secret;
 
   void lookup(LookupDone done) override {
-    if (!answers) return done(Failure{"no credential store"});
+    if (state == State::Absent || state == State::Locked) {
+      return done(Failure{"the store did not answer"});
+    }
     done(secret);
   }
   void store(std::string_view value, Done done) override {
-    if (!answers) return done(Failure{"no credential store"});
+    if (state != State::Working) return done(Failure{"the store did not answer"});
     secret = std::string(value);
     done(gearloom::Done{});
   }
   void clear(Done done) override {
-    if (!answers) return done(Failure{"no credential store"});
+    if (state == State::Locked && secret) return done(Failure{"the keyring is locked"});
     secret.reset();
     done(gearloom::Done{});
   }

@@ -4,55 +4,113 @@
 #include <optional>
 #include <string>
 
+#include "services/vault/stored_token.h"
 #include "services/vault/token_vault.h"
 #include "test_support.h"
 
 namespace gearloom {
 namespace {
 
+using State = testing::FakeSecretStore::State;
+
+TEST(StoredTokenTest, CopiesCarryTheirStampAndEarlierTokensReadAsOldest) {
+  struct Case {
+    const char* name;
+    std::string text;
+    StoredToken expected;
+  };
+  const Case cases[] = {
+      {"stamped token",
+       encodeStoredToken({1700000000123, "abc.def-ghi"}),
+       {1700000000123, "abc.def-ghi"}},
+      {"sign-out record", encodeStoredToken({42, std::nullopt}), {42, std::nullopt}},
+      {"token with odd characters",
+       encodeStoredToken({7, "a\nstamp=9\ntoken=b"}),
+       {7, "a\nstamp=9\ntoken=b"}},
+      {"token kept before stamps",
+       "eyJhbGciOiJIUzI1NiJ9.e30.sig",
+       {0, "eyJhbGciOiJIUzI1NiJ9.e30.sig"}},
+      {"stamp that is no number", "stamp=soon\ntoken=x", {0, "stamp=soon\ntoken=x"}},
+      {"stamp without a body", "stamp=5", {0, "stamp=5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StoredToken decoded = decodeStoredToken(c.text);
+    EXPECT_EQ(decoded.stamp, c.expected.stamp);
+    EXPECT_EQ(decoded.token, c.expected.token);
+  }
+}
+
 class TokenVaultTest : public ::testing::Test {
  protected:
   TokenFile file() const { return TokenFile(root_.path() / "vault"); }
 
-  std::optional<std::string> fileToken() const {
+  // Every copy the vault writes is one millisecond newer than the one before.
+  TokenVault vault() {
+    return TokenVault(secrets_, file(), [this] { return ++now_; });
+  }
+
+  std::optional<StoredToken> fileCopy() const {
     auto read = file().read();
     EXPECT_TRUE(read);
-    return read ? *read : std::nullopt;
+    if (!read || !read->has_value()) return std::nullopt;
+    return decodeStoredToken(**read);
   }
 
-  Result<std::optional<std::string>> readThrough(TokenVault& vault) {
+  std::optional<std::string> storeToken() const {
+    if (!secrets_.secret) return std::nullopt;
+    return decodeStoredToken(*secrets_.secret).token;
+  }
+
+  std::optional<std::string> readThrough() {
     std::optional<Result<std::optional<std::string>>> answer;
-    vault.read([&](Result<std::optional<std::string>> result) { answer = std::move(result); });
+    TokenVault opened = vault();
+    opened.read([&](Result<std::optional<std::string>> result) { answer = std::move(result); });
+    EXPECT_TRUE(answer.has_value()) << "the vault answers";
+    if (!answer) return std::nullopt;
+    EXPECT_TRUE(*answer) << answer->error();
+    return *answer ? **answer : std::nullopt;
+  }
+
+  // Runs one write, removal or settling and takes its answer.
+  Status awaitStatus(const std::function<void(TokenVault&, TokenVault::Done)>& start) {
+    std::optional<Status> answer;
+    TokenVault opened = vault();
+    start(opened, [&](Status result) { answer = std::move(result); });
     EXPECT_TRUE(answer.has_value()) << "the vault answers";
     return answer.value_or(Failure{"no answer"});
   }
-
-  // Runs one write or removal and takes its answer.
-  static Status awaitStatus(const std::function<void(TokenVault::Done)>& start) {
-    std::optional<Status> answer;
-    start([&](Status result) { answer = std::move(result); });
-    EXPECT_TRUE(answer.has_value()) << "the vault answers";
-    return answer.value_or(Failure{"no answer"});
+  Status write(std::string token) {
+    return awaitStatus([&](TokenVault& v, auto done) { v.write(token, std::move(done)); });
+  }
+  Status remove() {
+    return awaitStatus([](TokenVault& v, auto done) { v.remove(std::move(done)); });
   }
 
   testing::TemporaryFolder root_;
   testing::FakeSecretStore secrets_;
+  std::uint64_t now_ = 1000;
 };
 
-TEST_F(TokenVaultTest, ReadPrefersTheCredentialStoreAndFallsBackToTheFile) {
+TEST_F(TokenVaultTest, ReadGivesTheNewerCopyAndReadsCopiesKeptBeforeStamps) {
   struct Case {
     const char* name;
-    bool storeAnswers;
+    State store;
     std::optional<std::string> inStore;
     std::optional<std::string> inFile;
     std::optional<std::string> expected;
   };
+  const std::string older = encodeStoredToken({10, "older"});
+  const std::string newer = encodeStoredToken({20, "newer"});
   const Case cases[] = {
-      {"both hold one", true, "from-store", "from-file", "from-store"},
-      {"store empty", true, std::nullopt, "from-file", "from-file"},
-      {"store absent", false, std::nullopt, "from-file", "from-file"},
-      {"store absent, no file", false, std::nullopt, std::nullopt, std::nullopt},
-      {"nothing anywhere", true, std::nullopt, std::nullopt, std::nullopt},
+      {"store newer", State::Working, newer, older, "newer"},
+      {"file newer", State::Working, older, newer, "newer"},
+      {"store copy from before stamps, file stamped", State::Working, "legacy", newer, "newer"},
+      {"store copy from before stamps only", State::Working, "legacy", std::nullopt, "legacy"},
+      {"file copy from before stamps only", State::Working, std::nullopt, "legacy", "legacy"},
+      {"store absent", State::Absent, std::nullopt, older, "older"},
+      {"store locked", State::Locked, newer, older, "older"},
+      {"nothing anywhere", State::Working, std::nullopt, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,57 +118,101 @@ TEST_F(TokenVaultTest, ReadPrefersTheCredentialStoreAndFallsBackToTheFile) {
     if (c.inFile) {
       ASSERT_TRUE(file().write(*c.inFile));
     }
-    secrets_.answers = c.storeAnswers;
+    secrets_.state = c.store;
     secrets_.secret = c.inStore;
-    TokenVault vault(secrets_, file());
 
-    const auto read = readThrough(vault);
-
-    ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(*read, c.expected);
+    EXPECT_EQ(readThrough(), c.expected);
   }
 }
 
-TEST_F(TokenVaultTest, WriteGoesToTheCredentialStoreAndDropsAnOlderFileCopy) {
-  ASSERT_TRUE(file().write("older"));
-  TokenVault vault(secrets_, file());
+TEST_F(TokenVaultTest, AWriteKeepsOneCopyInWhicheverHomeTakesIt) {
+  ASSERT_TRUE(file().write(encodeStoredToken({5, "in-file"})));
+  ASSERT_TRUE(write("to-store"));
+  EXPECT_EQ(storeToken(), "to-store");
+  EXPECT_EQ(fileCopy(), std::nullopt) << "the store's write drops the file's copy";
 
-  const Status written = awaitStatus([&](auto done) { vault.write("newer", std::move(done)); });
-
-  ASSERT_TRUE(written) << written.error();
-  EXPECT_EQ(secrets_.secret, "newer");
-  EXPECT_EQ(fileToken(), std::nullopt);
+  secrets_.state = State::RefusesWrites;
+  ASSERT_TRUE(write("to-file"));
+  ASSERT_TRUE(fileCopy());
+  EXPECT_EQ(fileCopy()->token, "to-file");
+  EXPECT_EQ(secrets_.secret, std::nullopt) << "the file's write drops the store's copy";
+  EXPECT_EQ(readThrough(), "to-file");
 }
 
-TEST_F(TokenVaultTest, WriteFallsBackToTheFileWhenTheCredentialStoreFails) {
-  secrets_.answers = false;
-  TokenVault vault(secrets_, file());
+TEST_F(TokenVaultTest, AFileWriteBesideALockedStoreWinsOnceTheStoreOpensAgain) {
+  ASSERT_TRUE(write("old"));
+  secrets_.state = State::Locked;
 
-  const Status written =
-      awaitStatus([&](auto done) { vault.write("remembered", std::move(done)); });
+  ASSERT_TRUE(write("new"));
+  EXPECT_EQ(storeToken(), "old") << "the locked store keeps its copy";
+  secrets_.state = State::Working;
 
-  ASSERT_TRUE(written) << written.error();
-  EXPECT_EQ(fileToken(), "remembered");
-  const auto read = readThrough(vault);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(*read, "remembered");
+  EXPECT_EQ(readThrough(), "new");
 }
 
-TEST_F(TokenVaultTest, RemoveClearsBothHomesAndSucceedsWithoutACredentialStore) {
-  for (const bool storeAnswers : {true, false}) {
-    SCOPED_TRACE(storeAnswers ? "store answers" : "store absent");
-    secrets_.secret = "in-store";
-    secrets_.answers = storeAnswers;
-    ASSERT_TRUE(file().write("in-file"));
-    TokenVault vault(secrets_, file());
+TEST_F(TokenVaultTest, RemovalSucceedsWhenNoStoreCanHoldACopy) {
+  for (const State store : {State::Working, State::Absent}) {
+    SCOPED_TRACE(store == State::Working ? "store answers" : "store absent");
+    secrets_.state = State::Working;
+    ASSERT_TRUE(write("in-store"));
+    secrets_.state = store;
+    ASSERT_TRUE(file().write(encodeStoredToken({1, "in-file"})));
 
-    const Status removed = awaitStatus([&](auto done) { vault.remove(std::move(done)); });
+    const Status removed = remove();
 
     ASSERT_TRUE(removed) << removed.error();
-    EXPECT_EQ(fileToken(), std::nullopt);
-    if (storeAnswers) {
-      EXPECT_EQ(secrets_.secret, std::nullopt);
-    }
+    EXPECT_EQ(fileCopy(), std::nullopt);
+    EXPECT_EQ(readThrough(), std::nullopt);
+  }
+}
+
+TEST_F(TokenVaultTest, ARemovalALockedStoreRefusesIsReportedAndFinishedLater) {
+  ASSERT_TRUE(write("remembered"));
+  secrets_.state = State::Locked;
+
+  const Status removed = remove();
+
+  ASSERT_FALSE(removed);
+  EXPECT_NE(removed.error().find("cleared at the next start"), std::string::npos)
+      << removed.error();
+  EXPECT_EQ(readThrough(), std::nullopt) << "still locked: the store's copy is not handed out";
+  EXPECT_EQ(storeToken(), "remembered");
+
+  secrets_.state = State::Working;
+  EXPECT_EQ(readThrough(), std::nullopt) << "unlocked: the copy is cleared, not read";
+  EXPECT_EQ(secrets_.secret, std::nullopt);
+  EXPECT_EQ(fileCopy(), std::nullopt) << "nothing more is owed";
+}
+
+TEST_F(TokenVaultTest, SettlingClearsWhatASignOutOwesAndNothingElse) {
+  ASSERT_TRUE(write("remembered"));
+  secrets_.state = State::Locked;
+  ASSERT_FALSE(remove());
+  secrets_.state = State::Working;
+
+  const Status settled = awaitStatus([](TokenVault& v, auto done) { v.settle(std::move(done)); });
+
+  ASSERT_TRUE(settled) << settled.error();
+  EXPECT_EQ(secrets_.secret, std::nullopt);
+  EXPECT_EQ(fileCopy(), std::nullopt);
+
+  ASSERT_TRUE(write("signed-in-again"));
+  ASSERT_TRUE(awaitStatus([](TokenVault& v, auto done) { v.settle(std::move(done)); }));
+  EXPECT_EQ(storeToken(), "signed-in-again") << "a token is never cleared by settling";
+}
+
+TEST_F(TokenVaultTest, ASignInAfterAnOwedSignOutIsReadBack) {
+  for (const State store : {State::Working, State::Absent}) {
+    SCOPED_TRACE(store == State::Working ? "into the store" : "into the file");
+    secrets_.state = State::Working;
+    ASSERT_TRUE(write("first"));
+    secrets_.state = State::Locked;
+    ASSERT_FALSE(remove());
+    secrets_.state = store;
+
+    ASSERT_TRUE(write("second"));
+
+    EXPECT_EQ(readThrough(), "second");
   }
 }
 

@@ -37,7 +37,8 @@ class TokenVaultServiceTest : public ::testing::Test {
 TEST_F(TokenVaultServiceTest, WriteReadRemoveRoundTripWithAndWithoutACredentialStore) {
   for (const bool storeAnswers : {true, false}) {
     SCOPED_TRACE(storeAnswers ? "credential store" : "token file");
-    registered_.desktop.secrets.answers = storeAnswers;
+    registered_.desktop.secrets.state = storeAnswers ? testing::FakeSecretStore::State::Working
+                                                     : testing::FakeSecretStore::State::Absent;
 
     const auto written = call(vaultCall("vault.write", {{"token", kSecret}}));
     ASSERT_TRUE(written.ok()) << written.error();
@@ -83,7 +84,7 @@ TEST_F(TokenVaultServiceTest, FailuresNameTheCauseButNeverTheToken) {
     Json args;
     std::string expectedPart;
   };
-  registered_.desktop.secrets.answers = false;
+  registered_.desktop.secrets.state = testing::FakeSecretStore::State::Absent;
   // A file where the vault's folder belongs makes the token file unwritable.
   std::filesystem::create_directories(data_.path());
   std::ofstream(data_.path() / "vault") << "in the way";

@@ -93,13 +93,47 @@ Failure secretServiceFailure(const GError* error) {
   return Failure{std::string("the Secret Service failed: ") + error->message};
 }
 
-void onStatusAnswer(GAsyncResult* result, gpointer held,
-                    gboolean (*finishCall)(GAsyncResult*, GError**)) {
+// No session bus, or none of its services keeps secrets: there is no store that could hold a copy.
+bool noSecretServiceAnswers(const GError* error) {
+  if (error->domain == G_IO_ERROR) return error->code != G_IO_ERROR_CANCELLED;
+  return g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_EXEC_FAILED) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_CHILD_EXITED);
+}
+
+void onStoreAnswer(GObject*, GAsyncResult* result, gpointer held) {
   const auto request = Request<SecretStore::Done>::finish(held);
   g_autoptr(GError) error = nullptr;
-  finishCall(result, &error);
+  secret_password_store_finish(result, &error);
   if (error) return request->answer(secretServiceFailure(error));
   request->answer(Done{});
+}
+
+// Clearing removes unlocked copies only and says nothing of locked ones, so a search that does
+// not unlock tells whether a copy is left.
+void onLeftAfterClear(GObject*, GAsyncResult* result, gpointer held) {
+  const auto request = Request<SecretStore::Done>::finish(held);
+  g_autoptr(GError) error = nullptr;
+  GList* left = secret_password_search_finish(result, &error);
+  const bool anyLeft = left != nullptr;
+  g_list_free_full(left, g_object_unref);
+  if (error) return request->answer(secretServiceFailure(error));
+  if (anyLeft) return request->answer(Failure{"the keyring is locked and still holds the token"});
+  request->answer(Done{});
+}
+
+void onClearAnswer(GObject*, GAsyncResult* result, gpointer held) {
+  g_autoptr(GError) error = nullptr;
+  secret_password_clear_finish(result, &error);
+  if (error) {
+    const auto request = Request<SecretStore::Done>::finish(held);
+    if (noSecretServiceAnswers(error)) return request->answer(Done{});
+    return request->answer(secretServiceFailure(error));
+  }
+  secret_password_search(tokenSchema(), SECRET_SEARCH_ALL, cancellableOf<SecretStore::Done>(held),
+                         &onLeftAfterClear, held, kAccountAttribute, kAccount, nullptr);
 }
 
 }  // namespace
@@ -125,22 +159,15 @@ void SecretServiceStore::lookup(LookupDone done) {
 void SecretServiceStore::store(std::string_view secret, Done done) {
   const gpointer held = Request<Done>::start(std::move(done), timeLimit_);
   const std::string text(secret);
-  secret_password_store(
-      tokenSchema(), SECRET_COLLECTION_DEFAULT, kLabel, text.c_str(), cancellableOf<Done>(held),
-      [](GObject*, GAsyncResult* result, gpointer held) {
-        onStatusAnswer(result, held, &secret_password_store_finish);
-      },
-      held, kAccountAttribute, kAccount, nullptr);
+  secret_password_store(tokenSchema(), SECRET_COLLECTION_DEFAULT, kLabel, text.c_str(),
+                        cancellableOf<Done>(held), &onStoreAnswer, held, kAccountAttribute,
+                        kAccount, nullptr);
 }
 
 void SecretServiceStore::clear(Done done) {
   const gpointer held = Request<Done>::start(std::move(done), timeLimit_);
-  secret_password_clear(
-      tokenSchema(), cancellableOf<Done>(held),
-      [](GObject*, GAsyncResult* result, gpointer held) {
-        onStatusAnswer(result, held, &secret_password_clear_finish);
-      },
-      held, kAccountAttribute, kAccount, nullptr);
+  secret_password_clear(tokenSchema(), cancellableOf<Done>(held), &onClearAnswer, held,
+                        kAccountAttribute, kAccount, nullptr);
 }
 
 }  // namespace gearloom

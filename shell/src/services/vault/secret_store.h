@@ -12,6 +12,8 @@ namespace gearloom {
 // The platform's credential store, holding at most one remembered token. Every request answers
 // exactly once, on the thread that made it (at once or later); an absent store, a refusal and a
 // store that does not answer in time are all failures. Failure texts never contain the secret.
+// `clear` succeeds only when no copy is left in the store, also when there is no store at all; a
+// copy it cannot remove (a locked keyring) makes it fail.
 class SecretStore {
  public:
   using LookupDone = std::function<void(Result<std::optional<std::string>>)>;

@@ -1,27 +1,90 @@
 #include "services/vault/token_vault.h"
 
+#include <chrono>
 #include <utility>
 
 namespace gearloom {
+namespace {
 
-TokenVault::TokenVault(SecretStore& secrets, TokenFile file)
-    : secrets_(secrets), file_(std::move(file)) {}
+std::optional<std::string> tokenOf(const std::optional<StoredToken>& copy) {
+  return copy ? copy->token : std::nullopt;
+}
+
+}  // namespace
+
+TokenVault::TokenVault(SecretStore& secrets, TokenFile file, Clock clock)
+    : secrets_(secrets), file_(std::move(file)), clock_(std::move(clock)) {}
+
+std::uint64_t TokenVault::systemClock() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+Result<std::optional<StoredToken>> TokenVault::fileCopy() const {
+  auto text = file_.read();
+  if (!text) return text.failure();
+  if (!text->has_value()) return std::optional<StoredToken>();
+  return std::optional<StoredToken>(decodeStoredToken(**text));
+}
 
 void TokenVault::read(ReadDone done) {
-  secrets_.lookup([this, done = std::move(done)](Result<std::optional<std::string>> found) {
-    if (found && found->has_value()) return done(std::move(found));
-    done(file_.read());
+  auto inFile = fileCopy();
+  if (!inFile) return done(inFile.failure());
+  if (*inFile && (*inFile)->isSignOut()) {
+    // Whatever the store still holds predates the sign-out and is never handed out.
+    return settle([done = std::move(done)](const Status&) { done(std::optional<std::string>()); });
+  }
+  readStore(std::move(inFile).value(), std::move(done));
+}
+
+void TokenVault::readStore(std::optional<StoredToken> inFile, ReadDone done) {
+  secrets_.lookup([inFile = std::move(inFile),
+                   done = std::move(done)](Result<std::optional<std::string>> found) {
+    if (!found || !found->has_value()) return done(tokenOf(inFile));
+    const StoredToken inStore = decodeStoredToken(**found);
+    if (inFile && inFile->stamp > inStore.stamp) return done(inFile->token);
+    done(inStore.token);
   });
 }
 
 void TokenVault::write(std::string token, Done done) {
-  secrets_.store(token, [this, token, done = std::move(done)](Status stored) {
-    done(stored ? file_.remove() : file_.write(token));
+  const std::string stored = encodeStoredToken({clock_(), std::move(token)});
+  secrets_.store(stored, [this, stored, done = std::move(done)](Status inStore) {
+    // The store's new copy replaced its old one and outdates the file's copy or sign-out record.
+    if (inStore) return done(file_.remove());
+    if (auto written = file_.write(stored); !written) return done(written);
+    // An older copy left in the store is outdated by the file's stamp even if this fails.
+    secrets_.clear([done](const Status&) { done(gearloom::Done{}); });
   });
 }
 
 void TokenVault::remove(Done done) {
-  secrets_.clear([this, done = std::move(done)](const Status&) { done(file_.remove()); });
+  secrets_.clear([this, done = std::move(done)](Status cleared) {
+    if (cleared) return done(file_.remove());
+    const std::string signOut = encodeStoredToken({clock_(), std::nullopt});
+    if (auto written = file_.write(signOut); !written) {
+      return done(Failure{cleared.error() + "; " + written.error()});
+    }
+    done(Failure{cleared.error() +
+                 "; the remembered token is no longer used and is cleared at the next start"});
+  });
+}
+
+void TokenVault::settle(Done done) {
+  auto inFile = fileCopy();
+  if (!inFile) return done(inFile.failure());
+  if (!*inFile || !(*inFile)->isSignOut()) return done(gearloom::Done{});
+  const std::uint64_t owedSince = (*inFile)->stamp;
+  secrets_.clear([this, owedSince, done = std::move(done)](Status cleared) {
+    if (!cleared) return done(cleared);
+    // Only the record this clearing answers: a token written meanwhile stays.
+    const auto now = fileCopy();
+    if (now && *now && (*now)->isSignOut() && (*now)->stamp == owedSince) {
+      return done(file_.remove());
+    }
+    done(gearloom::Done{});
+  });
 }
 
 }  // namespace gearloom

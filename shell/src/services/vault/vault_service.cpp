@@ -25,6 +25,11 @@ TokenVault::Done answerNull(std::shared_ptr<TokenVault> vault, Reply reply) {
 
 }  // namespace
 
+void settleTokenVault(NativeDesktop& desktop) {
+  auto vault = openVault(desktop);
+  vault->settle([vault](const Status&) {});
+}
+
 void registerTokenVault(DesktopShell& shell, NativeDesktop& desktop) {
   shell.addCommand({"vault.read", kUnscoped,
                     [&desktop](const CommandCall&, const std::optional<Scope>&, Reply reply) {

@@ -9,4 +9,8 @@ class NativeDesktop;
 // credential store or else in the user-only token file below the per-user data folder.
 void registerTokenVault(DesktopShell& shell, NativeDesktop& desktop);
 
+// Finishes, in the background, a sign-out whose clearing of the credential store failed in an
+// earlier run. Called once at start; the answer comes while the event loop runs.
+void settleTokenVault(NativeDesktop& desktop);
+
 }  // namespace gearloom
