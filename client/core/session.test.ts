@@ -45,6 +45,7 @@ interface Setup {
   perRun: MemoryStorage;
   vault: FakeVault | null;
   store: SessionStore;
+  removalFailed: ReturnType<typeof vi.fn>;
 }
 
 interface SetupOptions {
@@ -57,13 +58,15 @@ function setup(options: SetupOptions = {}): Setup {
   const persistent = new MemoryStorage(options.persistent);
   const perRun = new MemoryStorage(options.perRun);
   const vault = options.vault === undefined ? new FakeVault() : options.vault;
+  const removalFailed = vi.fn();
   const store = createSessionStore({
     persistent,
     perRun,
     tokenVault: vault,
     vaultToken: vault?.token ?? null,
+    onTokenRemovalFailed: removalFailed,
   });
-  return { persistent, perRun, vault, store };
+  return { persistent, perRun, vault, store, removalFailed };
 }
 
 const flushVault = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -177,7 +180,7 @@ describe('session', () => {
   });
 
   it('clears token, user and flag from every store and keeps the address', async () => {
-    const { store, persistent, perRun, vault } = setup({
+    const { store, persistent, perRun, vault, removalFailed } = setup({
       vault: new FakeVault('tok-1'),
       persistent: { 'glm.baseURL': 'http://club', 'glm.user': userText, 'glm.remember': '0' },
       perRun: { 'glm.token': 'tok-2', 'glm.user': userText },
@@ -190,6 +193,7 @@ describe('session', () => {
     await flushVault();
     expect(vault!.calls).toEqual(['remove']);
     expect(vault!.token).toBeNull();
+    expect(removalFailed).not.toHaveBeenCalled();
   });
 
   it.each([
@@ -242,17 +246,19 @@ describe('failing storages', () => {
     expect(perRun.entries.get('glm.user')).toBe(userText);
   });
 
-  it('drops vault failures in the background and keeps the token for this run', async () => {
+  it('keeps the token for this run when the vault fails, and reports only a failed removal', async () => {
     const vault = new FakeVault();
     vault.failing = true;
-    const { store } = setup({ vault });
+    const { store, removalFailed } = setup({ vault });
     store.saveSession('tok-1', user, true);
     await flushVault();
     expect(store.loadToken()).toBe('tok-1');
+    expect(removalFailed).not.toHaveBeenCalled();
     store.clearSession();
     await flushVault();
     expect(vault.calls).toEqual(['write tok-1', 'remove']);
     expect(store.loadToken()).toBeNull();
+    expect(removalFailed).toHaveBeenCalledTimes(1);
   });
 });
 

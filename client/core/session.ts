@@ -26,6 +26,8 @@ export interface SessionStoreDeps {
   tokenVault: TokenVault | null;
   /** The vault's content when the store was made. */
   vaultToken: string | null;
+  /** Told when the vault could not forget the token; the shell clears it again at its next start. */
+  onTokenRemovalFailed?: () => void;
 }
 
 export interface SessionStore {
@@ -39,8 +41,13 @@ export interface SessionStore {
 }
 
 // The vault's value held in memory; vault calls run one after another in the background and
-// their failures are dropped, like any other storage failure.
-function vaultMirror(vault: TokenVault, initial: string | null): KeyValueStorage {
+// their failures are dropped, like any other storage failure, except a failed removal: the member
+// must learn that the token is still on the machine.
+function vaultMirror(
+  vault: TokenVault,
+  initial: string | null,
+  onRemovalFailed: () => void,
+): KeyValueStorage {
   let value = initial;
   let queue: Promise<void> = Promise.resolve();
   const enqueue = (operation: () => Promise<void>) => {
@@ -54,14 +61,16 @@ function vaultMirror(vault: TokenVault, initial: string | null): KeyValueStorage
     },
     removeItem: () => {
       value = null;
-      enqueue(() => vault.remove());
+      enqueue(() => vault.remove().catch(onRemovalFailed));
     },
   };
 }
 
 export function createSessionStore(deps: SessionStoreDeps): SessionStore {
   const { persistent, perRun } = deps;
-  const tokenHome = deps.tokenVault ? vaultMirror(deps.tokenVault, deps.vaultToken) : null;
+  const tokenHome = deps.tokenVault
+    ? vaultMirror(deps.tokenVault, deps.vaultToken, deps.onTokenRemovalFailed ?? (() => {}))
+    : null;
   const persistentFor = (key: string) => (key === TOKEN_KEY ? tokenHome : persistent);
 
   function storageRead(key: string): string | null {
@@ -154,6 +163,15 @@ const browserStorages = {
 
 let store = createSessionStore({ ...browserStorages, tokenVault: null, vaultToken: null });
 
+const removalFailureListeners = new Set<() => void>();
+const onTokenRemovalFailed = () => removalFailureListeners.forEach((listener) => listener());
+
+/** Calls `listener` whenever the shell could not forget the remembered token; returns the undo. */
+export function subscribeTokenRemovalFailure(listener: () => void): () => void {
+  removalFailureListeners.add(listener);
+  return () => removalFailureListeners.delete(listener);
+}
+
 /**
  * Reads the shell's token vault into memory; awaited once before the interface mounts. Without a
  * stored user record the start shows the login card whatever the vault holds, so the vault is not
@@ -164,7 +182,7 @@ export async function initSessionStore(
 ): Promise<void> {
   const tokenVault = overrides.tokenVault === undefined ? shellTokenVault() : overrides.tokenVault;
   const storages = { ...browserStorages, ...overrides };
-  store = createSessionStore({ ...storages, tokenVault, vaultToken: null });
+  store = createSessionStore({ ...storages, tokenVault, vaultToken: null, onTokenRemovalFailed });
   if (!tokenVault || store.loadUser() === null) return;
   let vaultToken: string | null;
   try {
@@ -172,7 +190,7 @@ export async function initSessionStore(
   } catch {
     vaultToken = null;
   }
-  store = createSessionStore({ ...storages, tokenVault, vaultToken });
+  store = createSessionStore({ ...storages, tokenVault, vaultToken, onTokenRemovalFailed });
 }
 
 /** The stored server address (even when empty), else `DEFAULT_SERVER_BASE`. */

@@ -1,6 +1,6 @@
 import { render, screen, waitFor } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
-import { loadToken, loadUser, saveSession } from '../../core/session';
+import { initSessionStore, loadToken, loadUser, saveSession } from '../../core/session';
 import { AppRoot } from './AppRoot';
 import { deferred, unreachable, useFakeServer } from '../../test-support/fakeServer';
 import { aUser, someSettings } from '../../test-support/records';
@@ -180,6 +180,45 @@ describe('sign-out and sign-in', () => {
     expect(screen.getByRole('tab', { name: '作品库' })).toHaveAttribute('aria-selected', 'true');
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(loadToken()).toBe('t2');
+  });
+
+  it('a remembered token the shell cannot forget is told on the login card until the next sign-in', async () => {
+    const user = userEvent.setup();
+    let stored: string | null = null;
+    let locked = true;
+    const keyring = {
+      read: async () => stored,
+      write: async (token: string) => {
+        stored = token;
+      },
+      remove: async () => {
+        if (locked) throw new Error('the keyring is locked and still holds the token');
+        stored = null;
+      },
+    };
+    await initSessionStore({ tokenVault: keyring });
+    try {
+      await openHomeSignedIn();
+      await user.click(screen.getByRole('button', { name: '退出登录' }));
+      expect(await loginCard()).toBeInTheDocument();
+      expect(loadToken()).toBeNull();
+      expect(await screen.findByRole('alert')).toHaveTextContent(
+        '已退出登录，但未能从系统钥匙环中清除记住的登录信息；下次启动时将再次清除',
+      );
+
+      server.on('POST /api/auth/login', { body: { token: 't2', user: aUser() } });
+      await user.type(screen.getByLabelText('用户名'), 'lin');
+      await user.type(screen.getByLabelText('密码'), 'secret');
+      await user.click(screen.getByRole('button', { name: '登 录' }));
+      await homeFrame();
+      locked = false;
+      await user.click(screen.getByRole('button', { name: '退出登录' }));
+      expect(await loginCard()).toBeInTheDocument();
+      await waitFor(() => expect(stored).toBeNull());
+      expect(screen.queryByRole('alert')).toBeNull();
+    } finally {
+      await initSessionStore({ tokenVault: null });
+    }
   });
 
   it('a 401 to a later request returns to the login card', async () => {

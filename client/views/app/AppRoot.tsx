@@ -4,7 +4,7 @@ import { setUnauthorizedHandler } from '../../core/api-client';
 import { applyTheme } from '../../core/branding';
 import { fetchMe } from '../../core/api/accounts';
 import { fetchSettings } from '../../core/api/settings';
-import { loadToken, loadUser } from '../../core/session';
+import { loadToken, loadUser, subscribeTokenRemovalFailure } from '../../core/session';
 import { Spinner } from '../common/Spinner';
 import { LoginView } from '../login/LoginView';
 import { HomeShell } from './HomeShell';
@@ -16,10 +16,13 @@ export function AppRoot() {
   // Without a stored sign-in the very first frame is the login card, never a spinner.
   const [starting, setStarting] = useState(() => loadToken() !== null && loadUser() !== null);
   const [settings, setSettings] = useState<ClubSettings | null>(null);
+  const [tokenStillStored, setTokenStillStored] = useState(false);
 
   useEffect(() => {
     applyTheme(settings);
   }, [settings]);
+
+  useEffect(() => subscribeTokenRemovalFailure(() => setTokenStillStored(true)), []);
 
   useEffect(() => {
     setUnauthorizedHandler(() => setUser(null));
@@ -60,7 +63,14 @@ export function AppRoot() {
           onLogout={() => setUser(null)}
         />
       ) : (
-        <LoginView settings={settings} onAuthed={setUser} />
+        <LoginView
+          settings={settings}
+          tokenStillStored={tokenStillStored}
+          onAuthed={(signedIn) => {
+            setTokenStillStored(false);
+            setUser(signedIn);
+          }}
+        />
       )}
     </>
   );

@@ -22,12 +22,20 @@ const MODES: readonly { key: Mode; label: string }[] = [
 const UNREACHABLE_TEXT =
   '连不上服务器。若你在社团/实验室局域网内测，请点下方「服务器设置」，把地址改成发起人提供的 http://<内网IP>:8000';
 
-/** The sign-in and registration card shown while nobody is signed in. */
+const TOKEN_STILL_STORED_TEXT =
+  '已退出登录，但未能从系统钥匙环中清除记住的登录信息；下次启动时将再次清除';
+
+/**
+ * The sign-in and registration card shown while nobody is signed in. `tokenStillStored` tells
+ * that the shell could not forget the last remembered sign-in.
+ */
 export function LoginView({
   settings,
+  tokenStillStored = false,
   onAuthed,
 }: {
   settings: ClubSettings | null;
+  tokenStillStored?: boolean;
   onAuthed: (user: User) => void;
 }) {
   const [mode, setMode] = useState<Mode>('login');
@@ -175,6 +183,11 @@ export function LoginView({
               />
               记住登录态
             </label>
+          )}
+          {tokenStillStored && (
+            <div class="alert alert-error" role="alert">
+              {TOKEN_STILL_STORED_TEXT}
+            </div>
           )}
           {error ? (
             <div class="alert alert-error" role="alert">
