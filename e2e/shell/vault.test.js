@@ -7,7 +7,7 @@ import { randomUUID } from 'node:crypto';
 import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { startSecretService } from './secret-service.js';
+import { lockKeyring, rememberedTokenItems, startSecretService } from './secret-service.js';
 import { filesHolding, startShell, temporaryHome } from './webdriver.js';
 
 const invoke = (shell, command, args = {}) =>
@@ -81,3 +81,79 @@ for (const variant of variants) {
     });
   });
 }
+
+describe('token vault with a keyring locked', () => {
+  const password = randomUUID();
+  let home;
+  let services;
+
+  before(async () => {
+    home = await temporaryHome();
+    services = await startSecretService(home, password);
+  });
+
+  after(async () => {
+    await services.stop();
+    await home.remove();
+  });
+
+  // The desktop unlocks the keyring at the next login: here a new bus opens the same keyring.
+  async function unlockByRestarting() {
+    await services.stop();
+    services = await startSecretService(home, password);
+  }
+
+  const outcome = (shell, command, args = {}) =>
+    shell.execute(
+      `return window.__GEARLOOM__.invoke(arguments[0], arguments[1])
+         .then((value) => ({ value }), (error) => ({ error: error.message }));`,
+      command,
+      args,
+    );
+
+  test('a sign-out fails while it is locked, and once unlocked the next start finds no token', async () => {
+    const first = await startShell({ env: services.env });
+    try {
+      assert.equal(await invoke(first, 'vault.write', { token: 'tok-before-lock' }), null);
+      await lockKeyring(services.env);
+      const removal = await outcome(first, 'vault.remove');
+      assert.match(removal.error ?? '', /locked/);
+      assert.equal(await invoke(first, 'vault.read'), null);
+    } finally {
+      await first.close();
+    }
+
+    await unlockByRestarting();
+    assert.equal(await rememberedTokenItems(services.env), 1, 'the locked copy outlived the run');
+    const second = await startShell({ env: services.env });
+    try {
+      assert.equal(await invoke(second, 'vault.read'), null);
+    } finally {
+      await second.close();
+    }
+    assert.equal(await rememberedTokenItems(services.env), 0, 'the next start cleared it');
+  });
+
+  test('a sign-in that falls back to the file beside an older locked copy is the one read back', async () => {
+    const first = await startShell({ env: services.env });
+    try {
+      assert.equal(await invoke(first, 'vault.write', { token: 'tok-old' }), null);
+      await lockKeyring(services.env);
+      assert.deepEqual(await outcome(first, 'vault.write', { token: 'tok-new' }), { value: null });
+    } finally {
+      await first.close();
+    }
+
+    await unlockByRestarting();
+    const tokenFile = path.join(services.env.XDG_DATA_HOME, 'com.gearloom.windows', 'vault', 'token');
+    assert.match(await readFile(tokenFile, 'utf8'), /\ntoken=tok-new$/);
+    assert.equal(await rememberedTokenItems(services.env), 1, 'the old copy is still in the keyring');
+    const second = await startShell({ env: services.env });
+    try {
+      assert.equal(await invoke(second, 'vault.read'), 'tok-new');
+      assert.equal(await invoke(second, 'vault.remove'), null);
+    } finally {
+      await second.close();
+    }
+  });
+});
