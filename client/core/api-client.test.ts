@@ -4,9 +4,7 @@ import {
   describeError,
   parseContentDisposition,
   safeFileName,
-  saveBlob,
 } from './api-client';
-import type { GearloomBridge } from './shell-bridge';
 
 const ONLINE_TEXT = '连不上服务器：请确认后端已启动，且在「服务器设置」里填写了正确的地址';
 const OFFLINE_TEXT = '网络已断开：请先连上 Wi-Fi 或网线，再点「重试」';
@@ -14,8 +12,6 @@ const OFFLINE_TEXT = '网络已断开：请先连上 Wi-Fi 或网线，再点「
 afterEach(() => {
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
-  vi.useRealTimers();
-  delete window.__GEARLOOM__;
 });
 
 describe('parseContentDisposition', () => {
@@ -102,83 +98,5 @@ describe('describeError', () => {
 
   it('names its errors ApiError', () => {
     expect(new ApiError(401, 'x').name).toBe('ApiError');
-  });
-});
-
-function installBridge(answers: { chosenPath: string | null; writeFails?: boolean }) {
-  const bridge = {
-    invoke: vi.fn(async () => answers.chosenPath),
-    invokeBytes: vi.fn(
-      async (_command: string, _body: unknown, _headers: Record<string, string>) => {
-        if (answers.writeFails) throw new Error('permission denied');
-        return null;
-      },
-    ),
-  } satisfies GearloomBridge;
-  window.__GEARLOOM__ = bridge;
-  return bridge;
-}
-
-describe('saveBlob in the shell', () => {
-  const bytes = new Uint8Array([1, 2, 3]);
-
-  it('offers a bare file name, then writes the very bytes to the chosen path', async () => {
-    const bridge = installBridge({ chosenPath: '/home/林/下载/报告 1.pdf' });
-    await expect(saveBlob(bytes, '../../.config/报告 1.pdf')).resolves.toBe(
-      '/home/林/下载/报告 1.pdf',
-    );
-    expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('dialog.save', {
-      options: { defaultPath: '报告 1.pdf' },
-    });
-    expect(bridge.invokeBytes).toHaveBeenCalledExactlyOnceWith('fs.write_file', bytes, {
-      path: '%2Fhome%2F%E6%9E%97%2F%E4%B8%8B%E8%BD%BD%2F%E6%8A%A5%E5%91%8A%201.pdf',
-    });
-    // Handed over as is: downloads can be large.
-    expect(bridge.invokeBytes.mock.calls[0][1]).toBe(bytes);
-  });
-
-  it('writes nothing when the dialog is cancelled', async () => {
-    const bridge = installBridge({ chosenPath: null });
-    await expect(saveBlob(bytes, 'a.txt')).resolves.toBeNull();
-    expect(bridge.invokeBytes).not.toHaveBeenCalled();
-  });
-
-  it('reports a failed write as a failure that is not an ApiError', async () => {
-    installBridge({ chosenPath: '/tmp/a.txt', writeFails: true });
-    const failure = await saveBlob(bytes, 'a.txt').catch((error: unknown) => error);
-    expect(failure).toBeInstanceOf(Error);
-    expect(failure).not.toBeInstanceOf(ApiError);
-  });
-});
-
-describe('saveBlob in a browser', () => {
-  it('downloads under the suggested name and releases the address after 5000 ms', async () => {
-    vi.useFakeTimers();
-    const createObjectURL = vi.fn((_blob: Blob) => 'blob:gearloom/1');
-    const revokeObjectURL = vi.fn();
-    vi.stubGlobal(
-      'URL',
-      class extends URL {
-        static override createObjectURL = createObjectURL;
-        static override revokeObjectURL = revokeObjectURL;
-      },
-    );
-    const clicked: HTMLAnchorElement[] = [];
-    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (
-      this: HTMLAnchorElement,
-    ) {
-      clicked.push(this);
-    });
-
-    await expect(saveBlob(new Uint8Array([9, 8, 7, 6]), '水印 文件.txt')).resolves.toBeNull();
-    expect(clicked).toHaveLength(1);
-    expect(clicked[0].download).toBe('水印 文件.txt');
-    expect(clicked[0].href).toBe('blob:gearloom/1');
-    expect(createObjectURL.mock.calls[0][0].size).toBe(4);
-
-    vi.advanceTimersByTime(4999);
-    expect(revokeObjectURL).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(1);
-    expect(revokeObjectURL).toHaveBeenCalledExactlyOnceWith('blob:gearloom/1');
   });
 });

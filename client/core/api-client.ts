@@ -3,7 +3,8 @@
 
 import { trimText } from './format';
 import { clearSession, getServerBase, loadToken } from './session';
-import { isDesktopShell, saveFileDialog, writeFile } from './shell-bridge';
+import { browserDownload, saveHeldDownload, type ProgressListener } from './download-saving';
+import { isDesktopShell, startShellDownload } from './shell-bridge';
 
 export class ApiError extends Error {
   override readonly name = 'ApiError';
@@ -29,6 +30,20 @@ export interface ApiRequestOptions {
 export interface DownloadedFile {
   bytes: Uint8Array<ArrayBuffer>;
   filename: string;
+}
+
+/** A download whose head has arrived; its body has not been read yet. */
+export interface OpenedDownload {
+  /** From `Content-Disposition`; "download" when it gives none. */
+  filename: string;
+  /** The body's length when the server gave one. */
+  size: number | null;
+  /**
+   * Saves the body, once: inside the shell into the place the member picks in the save dialog,
+   * streamed, never whole in memory (the chosen path, or null when cancelled); in a browser as a
+   * browser download (null).
+   */
+  save(onProgress?: ProgressListener): Promise<string | null>;
 }
 
 let unauthorizedHandler: (() => void) | null = null;
@@ -118,24 +133,36 @@ async function send(path: string, init: RequestInit): Promise<Answer> {
   }
 }
 
-/** The whole body; a pause longer than the idle limit, or a broken connection, has no answer. */
-async function bodyBytes({ response, watchdog }: Answer): Promise<Uint8Array<ArrayBuffer>> {
+/**
+ * The body a piece at a time; a pause longer than the idle limit, or a broken connection, ends it
+ * with the connection text.
+ */
+async function* bodyChunks({ response, watchdog }: Answer): AsyncGenerator<Uint8Array<ArrayBuffer>> {
   const reader = response.body?.getReader();
-  const chunks: Uint8Array[] = [];
-  let size = 0;
   try {
     for (;;) {
-      if (!reader) break;
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      size += value.length;
+      if (!reader) return;
+      let next: ReadableStreamReadResult<Uint8Array<ArrayBuffer>>;
+      try {
+        next = await reader.read();
+      } catch {
+        throw new ApiError(0, connectionFailureText());
+      }
+      if (next.done) return;
       watchdog.restart(timeLimits.idleMs);
+      yield next.value;
     }
-  } catch {
-    throw new ApiError(0, connectionFailureText());
   } finally {
     watchdog.stop();
+  }
+}
+
+async function bodyBytes(answer: Answer): Promise<Uint8Array<ArrayBuffer>> {
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  for await (const chunk of bodyChunks(answer)) {
+    chunks.push(chunk);
+    size += chunk.length;
   }
   const bytes = new Uint8Array(size);
   let offset = 0;
@@ -149,10 +176,9 @@ async function bodyBytes({ response, watchdog }: Answer): Promise<Uint8Array<Arr
 const bodyText = async (answer: Answer) => new TextDecoder().decode(await bodyBytes(answer));
 
 // The server's `detail` text when the error body carries one, else the default.
-async function errorMessage(answer: Answer, fallback: string): Promise<string> {
-  const text = await bodyText(answer);
+function errorMessage(bodyText: string, fallback: string): string {
   try {
-    const body: unknown = JSON.parse(text);
+    const body: unknown = JSON.parse(bodyText);
     const detail =
       typeof body === 'object' && body !== null && 'detail' in body ? body.detail : null;
     if (typeof detail === 'string') return detail;
@@ -188,12 +214,15 @@ async function exchange(
 
   const answer = await send(path, { method, headers, body: wireBody });
   const { status, ok } = answer.response;
-  if (!ok) {
-    const message = await errorMessage(answer, `${failureWord}（HTTP ${status}）`);
-    if (status === 401 && auth) signOut();
-    throw new ApiError(status, message);
-  }
+  if (!ok) throw failureOf(status, await bodyText(answer), failureWord, auth);
   return answer;
+}
+
+// The error of an answer outside 2xx; a 401 first signs out when the request was authorised.
+function failureOf(status: number, bodyText: string, failureWord: string, auth: boolean) {
+  const message = errorMessage(bodyText, `${failureWord}（HTTP ${status}）`);
+  if (status === 401 && auth) signOut();
+  return new ApiError(status, message);
 }
 
 /**
@@ -230,6 +259,44 @@ export async function authorisedDownload(path: string): Promise<DownloadedFile> 
   return { bytes, filename: parseContentDisposition(header) };
 }
 
+/**
+ * Starts a download with the token and gives back its head, with the name from
+ * `Content-Disposition`; any 401 signs out. Inside the shell the shell itself sends the request,
+ * so that the body can go from the server to the chosen file without passing through the page.
+ */
+export async function openDownload(path: string): Promise<OpenedDownload> {
+  if (!isDesktopShell()) {
+    const answer = await exchange(path, {}, DOWNLOAD_EXCHANGE);
+    const { headers } = answer.response;
+    const length = Number(headers.get('Content-Length') ?? NaN);
+    const size = Number.isFinite(length) ? length : null;
+    const filename = parseContentDisposition(headers.get('Content-Disposition'));
+    return {
+      filename,
+      size,
+      save: (onProgress) =>
+        browserDownload(bodyChunks(answer), safeFileName(filename), size, onProgress),
+    };
+  }
+  const token = loadToken();
+  let head;
+  try {
+    head = await startShellDownload(getServerBase() + path, token ? `Bearer ${token}` : null);
+  } catch {
+    throw new ApiError(0, connectionFailureText());
+  }
+  if (head.id === null) {
+    throw failureOf(head.status, head.errorBody, DOWNLOAD_EXCHANGE.failureWord, true);
+  }
+  const { id, size } = head;
+  const filename = parseContentDisposition(head.contentDisposition);
+  return {
+    filename,
+    size,
+    save: (onProgress) => saveHeldDownload(id, safeFileName(filename), size, onProgress),
+  };
+}
+
 const EXTENDED_NAME = /filename\*=UTF-8''([^;]+)/i;
 const PLAIN_NAME = /filename="?([^";]+)/i;
 
@@ -262,32 +329,6 @@ export function safeFileName(suggested: string): string {
   const visible = trimText(lastPart.replace(CONTROL_CHARACTERS, ''));
   const name = visible.replace(LEADING_DOTS_AND_SPACES, '');
   return name === '' ? 'download' : name;
-}
-
-const DOWNLOAD_URL_LIFETIME_MS = 5000;
-
-/**
- * Saves downloaded bytes: in the shell through the save dialog and the file write (the chosen
- * path, or null when cancelled); in a browser as a browser download (null).
- */
-export async function saveBlob(
-  bytes: Uint8Array<ArrayBuffer> | Blob,
-  suggestedName: string,
-): Promise<string | null> {
-  const name = safeFileName(suggestedName);
-  if (isDesktopShell()) {
-    const path = await saveFileDialog(name);
-    if (path === null) return null;
-    await writeFile(path, bytes);
-    return path;
-  }
-  const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes]));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
-  return null;
 }
 
 /** The text a view shows for a failure; `fallback` for anything without a usable message. */

@@ -35,14 +35,6 @@ export function invoke(command: string, args?: Record<string, unknown>): Promise
   return requireBridge(command).invoke(command, args);
 }
 
-export function invokeBytes(
-  command: string,
-  body: BridgeBody,
-  headers: Record<string, string>,
-): Promise<unknown> {
-  return requireBridge(command).invokeBytes(command, body, headers);
-}
-
 /** Hands a `mailto:`, `tel:`, `http:` or `https:` address to the system's default handler. */
 export async function openExternalUrl(url: string): Promise<void> {
   await invoke('opener.open_url', { url });
@@ -59,9 +51,67 @@ export async function saveFileDialog(defaultPath: string): Promise<string | null
   return typeof chosen === 'string' ? chosen : null;
 }
 
-/** Writes the bytes to the file at `path`; rejects when the shell cannot. */
-export async function writeFile(path: string, bytes: BridgeBody): Promise<void> {
-  await invokeBytes('fs.write_file', bytes, { path: encodeURIComponent(path) });
+/** The head of a download the shell sent; a 2xx answer's body waits in the shell under `id`. */
+export interface ShellDownloadHead {
+  status: number;
+  contentDisposition: string | null;
+  /** Set for a 2xx answer. */
+  id: number | null;
+  /** The body's length when the server gave one. */
+  size: number | null;
+  /** An error answer's body as text (its start only). */
+  errorBody: string;
+}
+
+const numberOr = <T>(value: unknown, fallback: T) =>
+  typeof value === 'number' && Number.isFinite(value) ? value : fallback;
+const textOr = <T>(value: unknown, fallback: T) => (typeof value === 'string' ? value : fallback);
+
+/**
+ * Sends a GET from the shell itself, so that the body can stream to disk without passing through
+ * the page; answers once the head has arrived and rejects when no answer came.
+ */
+export async function startShellDownload(
+  url: string,
+  authorization: string | null,
+): Promise<ShellDownloadHead> {
+  const answer = await invoke('download.start', {
+    url,
+    ...(authorization ? { authorization } : {}),
+  });
+  const head = (typeof answer === 'object' && answer !== null ? answer : {}) as Record<
+    string,
+    unknown
+  >;
+  return {
+    status: numberOr(head.status, 0),
+    contentDisposition: textOr(head.contentDisposition, null),
+    id: numberOr(head.id, null),
+    size: numberOr(head.size, null),
+    errorBody: textOr(head.body, ''),
+  };
+}
+
+/** Streams the held body into `path`, which must be a path the save dialog has just returned. */
+export async function saveShellDownload(id: number, path: string): Promise<void> {
+  await invoke('download.save', { id, path });
+}
+
+/** Bytes of a download written so far, and its length when known. */
+export async function shellDownloadProgress(
+  id: number,
+): Promise<{ written: number; total: number | null }> {
+  const answer = await invoke('download.progress', { id });
+  const progress = (typeof answer === 'object' && answer !== null ? answer : {}) as Record<
+    string,
+    unknown
+  >;
+  return { written: numberOr(progress.written, 0), total: numberOr(progress.total, null) };
+}
+
+/** Drops a held download that will not be saved. */
+export async function discardShellDownload(id: number): Promise<void> {
+  await invoke('download.discard', { id });
 }
 
 /** The shell's protected store for the remembered token. */

@@ -1,8 +1,10 @@
 import { useRef } from 'preact/hooks';
 import { safeFileName } from '../../core/api-client';
+import type { TransferProgress as TransferProgressState } from '../../core/download-saving';
 import { formatSize } from '../../core/format';
 import { GRANULE_KINDS, type Granule } from '../../core/records';
 import { TabList } from '../common/TabList';
+import { TransferProgress } from '../common/TransferProgress';
 import { useFocusIfDropped } from '../common/useFocusIfDropped';
 
 const PICTURE_NAME = /\.(png|jpe?g|gif|bmp|webp)$/i;
@@ -25,6 +27,7 @@ export function GranulePanel({
   activeKind,
   unlocked,
   downloadingId,
+  downloadProgress,
   onSelectKind,
   onRequestUnlock,
   onDownload,
@@ -33,6 +36,7 @@ export function GranulePanel({
   activeKind: string;
   unlocked: boolean;
   downloadingId: number | null;
+  downloadProgress: TransferProgressState | null;
   onSelectKind: (kind: string) => void;
   onRequestUnlock: () => void;
   onDownload: (granule: Granule) => void;
@@ -70,6 +74,7 @@ export function GranulePanel({
               granule={granule}
               unlocked={unlocked}
               downloadingId={downloadingId}
+              downloadProgress={downloadProgress}
               onRequestUnlock={onRequestUnlock}
               onDownload={onDownload}
             />
@@ -105,12 +110,14 @@ function GranuleItem({
   granule,
   unlocked,
   downloadingId,
+  downloadProgress,
   onRequestUnlock,
   onDownload,
 }: {
   granule: Granule;
   unlocked: boolean;
   downloadingId: number | null;
+  downloadProgress: TransferProgressState | null;
   onRequestUnlock: () => void;
   onDownload: (granule: Granule) => void;
 }) {
@@ -131,15 +138,20 @@ function GranuleItem({
             <span class="file-name">{safeFileName(fileName)}</span>
             <span class="file-size">{formatSize(fileSize)}</span>
             {unlocked ? (
-              <button
-                ref={downloadButton}
-                type="button"
-                class="btn-ghost"
-                disabled={downloadingId !== null}
-                onClick={() => onDownload(granule)}
-              >
-                {downloadingId === granule.id ? '下载中…' : '下载（含水印）'}
-              </button>
+              <>
+                <button
+                  ref={downloadButton}
+                  type="button"
+                  class="btn-ghost"
+                  disabled={downloadingId !== null}
+                  onClick={() => onDownload(granule)}
+                >
+                  {downloadingId === granule.id ? '下载中…' : '下载（含水印）'}
+                </button>
+                {downloadingId === granule.id && (
+                  <TransferProgress progress={downloadProgress} label="下载进度" />
+                )}
+              </>
             ) : (
               <span class="file-lock" aria-hidden="true">
                 🔒

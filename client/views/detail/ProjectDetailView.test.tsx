@@ -2,7 +2,7 @@ import { act, render, screen, within } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
 import type { Granule, GranuleSet, Project } from '../../core/records';
 import { deferred, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
-import { useFakeShellBridge } from '../../test-support/shellBridge';
+import { playShellDownloads, useFakeShellBridge } from '../../test-support/shellBridge';
 import { aProject } from '../../test-support/records';
 import { fileIcon } from './GranulePanel';
 import { ProjectDetailView } from './ProjectDetailView';
@@ -252,7 +252,7 @@ describe('ProjectDetailView', () => {
       serve(1, { granules: twoFiles });
       const answer = deferred<FakeReply>();
       server.on('GET /api/granules/101/file', () => answer.promise);
-      shell.invoke.mockResolvedValue('/home/lin/底盘.pdf');
+      const played = playShellDownloads(shell.invoke, { chosenPath: '/home/lin/底盘.pdf' });
       show();
       const user = userEvent.setup();
       const [first, second] = await screen.findAllByRole('button', { name: '下载（含水印）' });
@@ -271,6 +271,7 @@ describe('ProjectDetailView', () => {
       expect(shell.invoke).toHaveBeenCalledWith('dialog.save', {
         options: { defaultPath: '底盘.pdf' },
       });
+      expect(played.written.get('/home/lin/底盘.pdf')).toBe(JSON.stringify('bytes'));
       for (const button of screen.getAllByRole('button', { name: '下载（含水印）' })) {
         expect(button).toBeEnabled();
       }
@@ -282,7 +283,7 @@ describe('ProjectDetailView', () => {
     ])('reports "$toast"', async ({ reply, saved, toast }) => {
       serve(1, { granules: twoFiles });
       server.on('GET /api/granules/101/file', reply);
-      shell.invoke.mockResolvedValue(saved);
+      playShellDownloads(shell.invoke, { chosenPath: saved });
       show();
       await userEvent.click((await screen.findAllByRole('button', { name: '下载（含水印）' }))[0]);
       expect(await screen.findByText(toast)).toHaveClass('toast');
@@ -338,11 +339,42 @@ describe('ProjectDetailView', () => {
     it('a failed file write shows the fallback text', async () => {
       serve(1, { granules: twoFiles });
       server.on('GET /api/granules/101/file', file);
-      shell.invoke.mockResolvedValue('/readonly/底盘.pdf');
-      window.__GEARLOOM__!.invokeBytes = vi.fn().mockRejectedValue(new Error('permission denied'));
+      playShellDownloads(shell.invoke, {
+        chosenPath: '/readonly/底盘.pdf',
+        writeFailure: new Error('failed to open file "/readonly/底盘.pdf": Permission denied'),
+      });
       show();
       await userEvent.click((await screen.findAllByRole('button', { name: '下载（含水印）' }))[0]);
       expect(await screen.findByText('下载失败，请稍后重试')).toHaveClass('toast');
+    });
+
+    it.each([
+      { size: 3 * 1024 * 1024, bar: '1.5 MB / 3.0 MB' },
+      { size: 1024 * 1024, bar: null },
+    ])('beside "下载中…", a file of $size bytes shows the bar $bar', async ({ size, bar }) => {
+      serve(1, { granules: twoFiles });
+      server.on('GET /api/granules/101/file', {
+        ...file,
+        headers: { ...file.headers, 'Content-Length': String(size) },
+      });
+      const played = playShellDownloads(shell.invoke, { chosenPath: '/home/lin/底盘.pdf' });
+      const release = played.holdSaves();
+      show();
+      await userEvent.click((await screen.findAllByRole('button', { name: '下载（含水印）' }))[0]);
+      await screen.findByRole('button', { name: '下载中…' });
+      if (bar) {
+        expect(await screen.findByText(bar)).toBeInTheDocument();
+        expect(screen.getByRole('progressbar', { name: '下载进度' })).toHaveAttribute(
+          'value',
+          String(size / 2),
+        );
+      } else {
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        expect(screen.queryByRole('progressbar')).toBeNull();
+      }
+      release();
+      expect(await screen.findByText('已保存到：/home/lin/底盘.pdf')).toBeInTheDocument();
+      expect(screen.queryByRole('progressbar')).toBeNull();
     });
   });
 
@@ -353,6 +385,7 @@ describe('ProjectDetailView', () => {
         granules: { unlocked: true, unlock_status: 'approved', items: [aGranule()] },
       });
       server.on('GET /api/granules/101/file', { status: 404, body: { detail: '文件不存在' } });
+      playShellDownloads(shell.invoke, { chosenPath: null });
       show();
       const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
       const settle = async (ms: number) => {

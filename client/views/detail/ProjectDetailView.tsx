@@ -1,5 +1,5 @@
 import { useLayoutEffect, useState } from 'preact/hooks';
-import { describeError, safeFileName, saveBlob } from '../../core/api-client';
+import { describeError, safeFileName } from '../../core/api-client';
 import { trimText } from '../../core/format';
 import { isDesktopShell } from '../../core/shell-bridge';
 import { downloadGranuleFile } from '../../core/api/downloads';
@@ -16,6 +16,7 @@ import {
 import { ErrorBanner } from '../common/ErrorBanner';
 import { SkeletonLines } from '../common/Skeletons';
 import { Toast } from '../common/Toast';
+import { useTransferProgress } from '../common/TransferProgress';
 import { useAction } from '../common/useAction';
 import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
@@ -73,6 +74,7 @@ export function ProjectDetailView({
   const [unlockOpen, setUnlockOpen] = useState(false);
   const [reason, setReason] = useState('');
   const [downloadingId, setDownloadingId] = useState<number | null>(null);
+  const downloadProgress = useTransferProgress();
   const [toastText, showToast] = useToast(DETAIL_TOAST_MS, true);
 
   const detail = useLoad(() => loadDetail(projectId), [projectId], {
@@ -107,13 +109,14 @@ export function ProjectDetailView({
     setDownloadingId(granule.id);
     try {
       const file = await downloadGranuleFile(granule.id);
-      const path = await saveBlob(file.bytes, file.filename);
+      const path = await file.save(downloadProgress.report);
       if (path) showToast(`已保存到：${path}`);
       // In the shell no path means the save dialog was cancelled: nothing was saved, so no toast.
       else if (!isDesktopShell()) showToast(`已开始下载：${safeFileName(file.filename)}`);
     } catch (failure) {
       showToast(describeError(failure, '下载失败，请稍后重试'));
     }
+    downloadProgress.reset();
     setDownloadingId(null);
   });
 
@@ -144,6 +147,7 @@ export function ProjectDetailView({
           activeKind={activeKind}
           unlocked={granules?.unlocked === true}
           downloadingId={downloadingId}
+          downloadProgress={downloadProgress.progress}
           onSelectKind={setActiveKind}
           onRequestUnlock={openUnlock}
           onDownload={(granule) => void download.run(granule)}

@@ -1,0 +1,185 @@
+import { ApiError, openDownload, setUnauthorizedHandler } from './api-client';
+import type { TransferProgress } from './download-saving';
+import { loadToken, saveSession, setServerBase } from './session';
+import { useFakeShellBridge } from '../test-support/shellBridge';
+import { useFakeServer } from '../test-support/fakeServer';
+import { useEmptyStorage } from '../test-support/storage';
+import { aUser } from '../test-support/records';
+
+useEmptyStorage();
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  setUnauthorizedHandler(() => {});
+});
+
+const MIB = 1024 * 1024;
+
+const textOf = (blob: Blob) =>
+  new Promise<unknown>((resolve) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result);
+    reader.readAsText(blob);
+  });
+
+describe('openDownload inside the shell', () => {
+  const bridge = useFakeShellBridge();
+
+  /** Answers the shell's commands from a table; a function answers with the call's arguments. */
+  function answer(table: Record<string, unknown>) {
+    bridge.invoke.mockImplementation(async (command, args) => {
+      const reply = table[command];
+      if (reply instanceof Error) throw reply;
+      return typeof reply === 'function' ? reply(args) : (reply ?? null);
+    });
+  }
+  const commands = () => bridge.invoke.mock.calls.map(([command]) => command);
+
+  beforeEach(() => {
+    setServerBase('http://club.example:8000');
+    saveSession('t1', aUser(), false);
+  });
+
+  it('lets the shell fetch with the token, then streams the body into the chosen file', async () => {
+    answer({
+      'download.start': {
+        status: 200,
+        contentDisposition:
+          "attachment; filename*=UTF-8''..%2F..%2F.config%2F%E6%8A%A5%E5%91%8A.pdf",
+        id: 7,
+        size: 3,
+      },
+      'dialog.save': '/home/林/下载/报告.pdf',
+    });
+    const file = await openDownload('/api/granules/3/file');
+    expect(file).toMatchObject({ filename: '../../.config/报告.pdf', size: 3 });
+    expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('download.start', {
+      url: 'http://club.example:8000/api/granules/3/file',
+      authorization: 'Bearer t1',
+    });
+
+    await expect(file.save()).resolves.toBe('/home/林/下载/报告.pdf');
+    expect(bridge.invoke.mock.calls.slice(1)).toEqual([
+      ['dialog.save', { options: { defaultPath: '报告.pdf' } }],
+      ['download.save', { id: 7, path: '/home/林/下载/报告.pdf' }],
+    ]);
+    expect(window.__GEARLOOM__!.invokeBytes).not.toHaveBeenCalled();
+  });
+
+  it('drops the held body and writes nothing when the dialog is cancelled', async () => {
+    answer({ 'download.start': { status: 200, contentDisposition: null, id: 4, size: null } });
+    const file = await openDownload('/api/granules/3/file');
+    expect(file.filename).toBe('download');
+    await expect(file.save()).resolves.toBeNull();
+    expect(commands()).toEqual(['download.start', 'dialog.save', 'download.discard']);
+  });
+
+  it.each([
+    [403, '{"detail":"请先申请解锁"}', '请先申请解锁'],
+    [404, 'Not Found', '下载失败（HTTP 404）'],
+  ])(
+    'turns an answer %i into an ApiError with the detail or the default text',
+    async (status, body, text) => {
+      answer({ 'download.start': { status, contentDisposition: null, body } });
+      const failure = await openDownload('/api/granules/3/file').catch((error: unknown) => error);
+      expect(failure).toEqual(new ApiError(status, text));
+      expect(failure).toMatchObject({ status });
+      expect(loadToken()).toBe('t1');
+    },
+  );
+
+  it('signs out on 401 before the caller sees the error', async () => {
+    const signedOut = vi.fn(() => expect(loadToken()).toBeNull());
+    setUnauthorizedHandler(signedOut);
+    answer({ 'download.start': { status: 401, contentDisposition: null, body: '' } });
+    await expect(openDownload('/api/granules/3/file')).rejects.toMatchObject({ status: 401 });
+    expect(signedOut).toHaveBeenCalledOnce();
+  });
+
+  it('gives the connection error when no answer came', async () => {
+    answer({ 'download.start': new Error('Could not connect to 127.0.0.1') });
+    await expect(openDownload('/api/granules/3/file')).rejects.toMatchObject({ status: 0 });
+  });
+
+  it('reports a failed write as a failure that is not an ApiError', async () => {
+    answer({
+      'download.start': { status: 200, contentDisposition: null, id: 1, size: 1 },
+      'dialog.save': '/tmp/a.bin',
+      'download.save': new Error('failed to write file "/tmp/a.bin": No space left on device'),
+    });
+    const file = await openDownload('/api/granules/3/file');
+    const failure = await file.save().catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(Error);
+    expect(failure).not.toBeInstanceOf(ApiError);
+  });
+
+  it('reports the bytes the shell has written while it saves', async () => {
+    vi.useFakeTimers();
+    let finish = () => {};
+    answer({
+      'download.start': { status: 200, contentDisposition: null, id: 9, size: 3 * MIB },
+      'dialog.save': '/tmp/big.bin',
+      'download.save': () => new Promise<null>((resolve) => (finish = () => resolve(null))),
+      'download.progress': { written: 1.5 * MIB, total: 3 * MIB },
+    });
+    const seen: TransferProgress[] = [];
+    const file = await openDownload('/api/granules/3/file');
+    const saved = file.save((progress) => seen.push(progress));
+    await vi.advanceTimersByTimeAsync(200);
+    finish();
+    await expect(saved).resolves.toBe('/tmp/big.bin');
+    expect(seen).toEqual([
+      { done: 0, total: 3 * MIB },
+      { done: 1.5 * MIB, total: 3 * MIB },
+      { done: 3 * MIB, total: 3 * MIB },
+    ]);
+    expect(bridge.invoke).toHaveBeenCalledWith('download.progress', { id: 9 });
+  });
+});
+
+describe('openDownload in a browser', () => {
+  const server = useFakeServer();
+
+  it('reads the body in chunks and hands it to the browser download under a safe name', async () => {
+    vi.useFakeTimers();
+    // The fake server sends JSON text: the body is the 13 characters "watermarked" in quotes.
+    const body = JSON.stringify('watermarked');
+    server.on('GET /api/granules/3/file', {
+      body: 'watermarked',
+      headers: {
+        'Content-Disposition': 'attachment; filename="../../report.txt"',
+        'Content-Length': '13',
+      },
+    });
+    const created: Blob[] = [];
+    const revoke = vi.fn();
+    vi.stubGlobal(
+      'URL',
+      class extends URL {
+        static override createObjectURL = (blob: Blob) => (created.push(blob), 'blob:gearloom/1');
+        static override revokeObjectURL = revoke;
+      },
+    );
+    const clicked: HTMLAnchorElement[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (
+      this: HTMLAnchorElement,
+    ) {
+      clicked.push(this);
+    });
+
+    const file = await openDownload('/api/granules/3/file');
+    expect(file).toMatchObject({ filename: '../../report.txt', size: 13 });
+    const seen: TransferProgress[] = [];
+    await expect(file.save((progress) => seen.push(progress))).resolves.toBeNull();
+    expect(clicked.map((link) => [link.download, link.href])).toEqual([
+      ['report.txt', 'blob:gearloom/1'],
+    ]);
+    expect(seen.at(-1)).toEqual({ done: 13, total: 13 });
+    vi.advanceTimersByTime(4999);
+    expect(revoke).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(revoke).toHaveBeenCalledExactlyOnceWith('blob:gearloom/1');
+    vi.useRealTimers();
+    expect(await textOf(created[0])).toBe(body);
+  });
+});
