@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config clang-format
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libsecret-1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev libsecret-1-dev
   libgtest-dev googletest nlohmann-json3-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick librsvg2-bin bc
   webkit2gtk-driver chromium

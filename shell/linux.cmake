@@ -12,11 +12,12 @@ add_executable(gearloom
   src/host/gtk/scheme_response.cpp
   src/host/gtk/script_message_bridge.cpp
   src/host/gtk/secret_service_store.cpp
+  src/host/gtk/soup_fetcher.cpp
   src/host/gtk/user_folders.cpp
   src/host/gtk/view_identity.cpp
   src/host/gtk/web_context.cpp)
 target_link_libraries(gearloom PRIVATE gearloom_core gearloom_embedded_assets PkgConfig::GTK
-                                       PkgConfig::WEBKIT PkgConfig::LIBSECRET)
+                                       PkgConfig::WEBKIT PkgConfig::LIBSECRET PkgConfig::SOUP)
 set_target_properties(gearloom PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 install(TARGETS gearloom RUNTIME DESTINATION bin)
 

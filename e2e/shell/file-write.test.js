@@ -1,66 +1,127 @@
+// The file write and the streamed download save only where the member chose in the save dialog:
+// a script in the page can neither pick a path of its own nor use a chosen path twice.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, stat, writeFile } from 'node:fs/promises';
+import { homedir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { shellForFile } from './webdriver.js';
+import { MEMBER, startClubServer } from './app-flows.js';
+import { shellForFile, waitFor } from './webdriver.js';
+import { pressKey, typeText, waitForWindow, windowsTitled } from './x11.js';
 
-const app = shellForFile();
+const downloadsOf = (home) => path.join(home.folder, 'Downloads');
 
-// Writes `size` bytes of the pattern (i * 31) & 255 through invokeBytes and answers the result
-// and the SHA-256 of what the page sent.
-function writeFromPage(target, size) {
+const app = shellForFile({
+  // The desktop's download folder, where the save dialog must open.
+  async prepare(home) {
+    await mkdir(downloadsOf(home), { recursive: true });
+    await mkdir(home.env.XDG_CONFIG_HOME, { recursive: true });
+    await writeFile(
+      path.join(home.env.XDG_CONFIG_HOME, 'user-dirs.dirs'),
+      `XDG_DOWNLOAD_DIR="${downloadsOf(home)}"\n`,
+    );
+  },
+});
+
+// Opens the save dialog from the page and answers it with `name` typed (a bare name lands in the
+// folder the dialog opened in); gives the path the page received.
+async function chooseInDialog(name) {
+  await app.shell.execute(`
+    window.e2eChosen = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: 'x.bin' } });`);
+  const dialog = await waitForWindow('Save File');
+  await pressKey(dialog, 'ctrl+a');
+  await typeText(dialog, name);
+  await pressKey(dialog, 'Return');
+  await waitFor(async () => !(await windowsTitled('Save File')).includes(dialog), 'the dialog');
+  return app.shell.execute('return await window.e2eChosen;');
+}
+
+// Writes `size` bytes of the pattern (i * 31) & 255 through invokeBytes; answers the result or the
+// error text, and the SHA-256 of what the page sent.
+function writeFromPage(target, size, options) {
   return app.shell.execute(
-    `const [target, size] = arguments;
+    `const [target, size, options] = arguments;
      const bytes = new Uint8Array(size);
      for (let i = 0; i < size; i++) bytes[i] = (i * 31) & 255;
      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-     const result = await window.__GEARLOOM__.invokeBytes('fs.write_file', bytes,
-       { path: encodeURIComponent(target) });
+     const headers = { path: encodeURIComponent(target) };
+     if (options) headers.options = options;
+     const result = await window.__GEARLOOM__.invokeBytes('fs.write_file', bytes, headers)
+       .catch((error) => ({ refused: error.message }));
      return { result, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };`,
     target,
     size,
+    options,
   );
 }
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const exists = (file) => stat(file).then(() => true, () => false);
 
-test('a file write lands on disk with exactly the bytes, at a path with spaces and Chinese', async () => {
-  const folder = path.join(app.home.folder, '下载 文件');
-  await mkdir(folder);
-  const target = path.join(folder, '作品 附件（终版）.bin');
-  const { result, sha256: sent } = await writeFromPage(target, 1024);
+test('the save dialog opens in the download folder and its path takes one whole write', async () => {
+  const chosen = await chooseInDialog('saved report.bin');
+  assert.equal(chosen, path.join(downloadsOf(app.home), 'saved report.bin'));
+  // Page-chosen options are ignored: the file is created whole, never appended to.
+  const { result, sha256: sent } = await writeFromPage(chosen, 1024, '{"append":true}');
   assert.equal(result, null);
-  const written = await readFile(target);
-  assert.equal(written.length, 1024);
-  assert.equal(sha256(written), sent);
+  assert.equal(sha256(await readFile(chosen)), sent);
+
+  const again = await writeFromPage(chosen, 10);
+  assert.match(again.result.refused, /was not chosen in the save dialog/);
+  assert.equal((await readFile(chosen)).length, 1024);
 });
 
-test('writing onto a longer file replaces its whole content', async () => {
-  const target = path.join(app.home.folder, 'replaced.bin');
-  await writeFile(target, Buffer.alloc(4096, 0x41));
-  const { sha256: sent } = await writeFromPage(target, 10);
-  const written = await readFile(target);
-  assert.equal(written.length, 10);
-  assert.equal(sha256(written), sent);
+test('a script cannot write where the member chose nothing', async () => {
+  const home = homedir();
+  const before = await readFile(path.join(home, '.bashrc')).catch(() => null);
+  const chosen = await chooseInDialog('chosen.bin');
+  const folder = path.dirname(chosen);
+  for (const target of [
+    path.join(home, '.bashrc'),
+    'relative.bin',
+    // Written out by hand: path.join would resolve the "..".
+    `${folder}/../escaped.bin`,
+    `${folder}/sub/../chosen.bin`,
+  ]) {
+    const { result } = await writeFromPage(target, 4);
+    assert.match(result?.refused ?? '', /was not chosen in the save dialog/, target);
+  }
+  assert.deepEqual(await readFile(path.join(home, '.bashrc')).catch(() => null), before);
+  assert.equal(await exists(path.join(path.dirname(folder), 'escaped.bin')), false);
+  assert.equal(await exists(chosen), false, 'the chosen path is not used by another path');
 });
 
-test('a 50 MB body arrives whole', async () => {
-  const target = path.join(app.home.folder, 'large.bin');
+test('a 50 MB body arrives whole at the chosen path', async () => {
+  const chosen = await chooseInDialog('large.bin');
   const size = 50 * 1024 * 1024;
-  const { sha256: sent } = await writeFromPage(target, size);
-  const written = await readFile(target);
+  const { result, sha256: sent } = await writeFromPage(chosen, size);
+  assert.equal(result, null);
+  const written = await readFile(chosen);
   assert.equal(written.length, size);
   assert.equal(sha256(written), sent);
 });
 
-test('a path that cannot be opened fails with a text naming the path', async () => {
-  const target = path.join(app.home.folder, 'no such folder', 'x.bin');
-  const message = await app.shell.execute(
-    `const [target] = arguments;
-     return window.__GEARLOOM__.invokeBytes('fs.write_file', new Uint8Array([1]), { path: encodeURIComponent(target) })
-       .then(() => 'written', (error) => error.message);`,
-    target,
-  );
-  assert.ok(message.includes(target), message);
+test('a download the shell holds is saved only to a chosen path', async () => {
+  const server = await startClubServer();
+  try {
+    const token = await server.tokenOf(MEMBER);
+    const dotfile = path.join(homedir(), '.profile');
+    const answer = await app.shell.execute(
+      `const [url, authorization, target] = arguments;
+       const bridge = window.__GEARLOOM__;
+       const head = await bridge.invoke('download.start', { url, authorization });
+       const saved = await bridge.invoke('download.save', { id: head.id, path: target })
+         .then(() => 'saved', (error) => error.message);
+       return { status: head.status, saved };`,
+      `${server.url}/api/granules/8/file`,
+      `Bearer ${token}`,
+      dotfile,
+    );
+    assert.equal(answer.status, 200);
+    assert.match(answer.saved, /was not chosen in the save dialog/);
+    assert.equal(await exists(dotfile), false);
+  } finally {
+    await server.close();
+  }
 });

@@ -31,12 +31,25 @@ class FileWriteTest : public ::testing::Test {
   testing::TemporaryFolder folder;
   testing::RegisteredShell registered;
 
-  std::optional<CommandResult> write(const std::filesystem::path& path, std::string_view content,
-                                     std::optional<std::string> options = std::nullopt) {
+  // The member picks `path` in the save dialog.
+  void choose(const std::filesystem::path& path) {
+    ASSERT_FALSE(registered.call(CommandCall{.name = "dialog.save"}).has_value());
+    registered.desktop.pendingSave(utf8Text(path));
+  }
+
+  std::optional<CommandResult> writeUnchosen(const std::filesystem::path& path,
+                                             std::string_view content,
+                                             std::optional<std::string> options = std::nullopt) {
     CommandCall call{.name = "fs.write_file", .body = bytesOf(content)};
     call.headers.emplace("path", encodeComponent(utf8Text(path)));
     if (options) call.headers.emplace("options", *options);
     return registered.call(std::move(call));
+  }
+
+  std::optional<CommandResult> write(const std::filesystem::path& path, std::string_view content,
+                                     std::optional<std::string> options = std::nullopt) {
+    choose(path);
+    return writeUnchosen(path, content, std::move(options));
   }
 };
 
@@ -64,13 +77,48 @@ TEST_F(FileWriteTest, APathWithSpacesAndChineseCharactersArrivesIntact) {
   EXPECT_EQ(readAll(target), "%PDF");
 }
 
-TEST_F(FileWriteTest, InvalidOptionsFallBackToTheDefaults) {
-  const auto target = folder.path() / "defaults.txt";
+TEST_F(FileWriteTest, PageChosenOptionsAreIgnoredTheFileIsAlwaysReplacedWhole) {
+  const auto target = folder.path() / "options.txt";
   ASSERT_TRUE(write(target, "0123456789")->ok());
-  for (const char* options : {"", "{", "not json", "[true]", "5", "{\"append\":\"yes\"}"}) {
-    ASSERT_TRUE(write(target, options, options)->ok()) << options;
-    EXPECT_EQ(readAll(target), options) << options;
+  for (const char* options : {"{\"append\":true}", "{\"truncate\":false}",
+                              "{\"create\":false,\"createNew\":true}", "not json"}) {
+    ASSERT_TRUE(write(target, "new", options)->ok()) << options;
+    EXPECT_EQ(readAll(target), "new") << options;
   }
+}
+
+TEST_F(FileWriteTest, OnlyAPathTheSaveDialogReturnedIsWrittenAndOnlyOnce) {
+  const auto chosen = folder.path() / "chosen.txt";
+  choose(chosen);
+  const auto dotfile = folder.path() / ".bashrc";
+  std::filesystem::create_directory(folder.path() / "sub");
+  const std::filesystem::path refused[] = {
+      dotfile,                                     // never chosen
+      "chosen.txt",                                // relative
+      folder.path() / "sub" / ".." / "chosen.txt",  // the chosen file by another way
+      folder.path() / "chosen.txt" / "..",
+  };
+  for (const auto& path : refused) {
+    const auto answer = writeUnchosen(path, "owned");
+    ASSERT_TRUE(answer && !answer->ok()) << utf8Text(path);
+    EXPECT_NE(answer->error().find("was not chosen in the save dialog"), std::string::npos)
+        << answer->error();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dotfile));
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+
+  ASSERT_TRUE(writeUnchosen(chosen, "saved")->ok());
+  const auto again = writeUnchosen(chosen, "overwritten");
+  ASSERT_TRUE(again && !again->ok());
+  EXPECT_EQ(readAll(chosen), "saved");
+}
+
+TEST_F(FileWriteTest, ACancelledDialogPermitsNothing) {
+  ASSERT_FALSE(registered.call(CommandCall{.name = "dialog.save"}).has_value());
+  registered.desktop.pendingSave(std::nullopt);
+  const auto target = folder.path() / "cancelled.txt";
+  EXPECT_FALSE(writeUnchosen(target, "x")->ok());
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(FileWriteTest, AFileThatCannotBeOpenedFailsNamingThePath) {
@@ -91,29 +139,6 @@ TEST_F(FileWriteTest, RefusesPathsThatDoNotDecodeWhole) {
   }
   const auto missing = registered.call(CommandCall{.name = "fs.write_file"});
   EXPECT_NE(missing->error().find("`path` for command `fs.write_file`"), std::string::npos);
-}
-
-TEST(WriteOptionsTest, ReadsKnownFlagsAndKeepsDefaultsForTheRest) {
-  const WriteOptions defaults;
-  EXPECT_EQ(parseWriteOptions(std::nullopt), defaults);
-  EXPECT_EQ(parseWriteOptions("{\"append\":true}"), (WriteOptions{.append = true}));
-  EXPECT_EQ(parseWriteOptions("{\"create\":false,\"truncate\":false}"),
-            (WriteOptions{.create = false, .truncate = false}));
-  EXPECT_EQ(parseWriteOptions("{\"create\":1}"), defaults);
-}
-
-TEST(WriteOptionsTest, OptionsChangeHowTheFileIsOpened) {
-  testing::TemporaryFolder folder;
-  const std::string target = utf8Text(folder.path() / "options.txt");
-  const auto bytes = bytesOf("ab");
-
-  EXPECT_FALSE(writeFile(target, bytes, {.create = false}).ok());
-  ASSERT_TRUE(writeFile(target, bytes, {}).ok());
-  ASSERT_TRUE(writeFile(target, bytes, {.append = true}).ok());
-  EXPECT_EQ(readAll(target), "abab");
-  ASSERT_TRUE(writeFile(target, bytesOf("X"), {.truncate = false}).ok());
-  EXPECT_EQ(readAll(target), "Xbab");
-  EXPECT_FALSE(writeFile(target, bytes, {.createNew = true}).ok());
 }
 
 }  // namespace

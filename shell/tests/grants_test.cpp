@@ -49,9 +49,10 @@ TEST_F(MainWindowGrantsTest, GrantExactlyTheServiceCommandsToTheMainWindow) {
     EXPECT_EQ(grant.window, "main") << grant.command;
     commands.insert(grant.command);
   }
-  EXPECT_EQ(commands, (std::set<std::string>{"dialog.message", "dialog.save", "fs.write_file",
-                                             "opener.open_url", "vault.read", "vault.remove",
-                                             "vault.write"}));
+  EXPECT_EQ(commands, (std::set<std::string>{"dialog.message", "dialog.save", "download.discard",
+                                             "download.progress", "download.save", "download.start",
+                                             "fs.write_file", "opener.open_url", "vault.read",
+                                             "vault.remove", "vault.write"}));
   EXPECT_EQ(findGrant(grants, "opener.open_url", "settings"), nullptr);
   EXPECT_EQ(findGrant(grants, "greet", "main"), nullptr);
 }
@@ -74,6 +75,16 @@ TEST_F(MainWindowGrantsTest, FileAccessScopeTakesEveryPath) {
   const Scope& scope = scopeOf("fs.write_file");
   for (const char* path : {"/tmp/a.bin", "relative/file", "/home/成员/下载 文件/作品.zip", ""}) {
     EXPECT_TRUE(scope.allows(path)) << path;
+  }
+}
+
+TEST_F(MainWindowGrantsTest, DownloadsFetchWebAddressesOnly) {
+  const Scope& scope = scopeOf("download.start");
+  EXPECT_TRUE(scope.allows("http://127.0.0.1:8000/api/granules/3/file"));
+  EXPECT_TRUE(scope.allows("https://club.example.edu/api/granules/3/file"));
+  for (const char* refused : {"file:///etc/passwd", "ftp://example.com/file",
+                              "gearloom://localhost/index.html", "data:,x", "https:example.com"}) {
+    EXPECT_FALSE(scope.allows(refused)) << refused;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <brotli/encode.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "config/shell_config.h"
 #include "desktop_shell.h"
 #include "program_commands.h"
+#include "services/downloads/http_fetch.h"
 #include "services/native_desktop.h"
 #include "services/services.h"
 #include "services/vault/secret_store.h"
@@ -78,6 +80,44 @@ class FakeSecretStore : public SecretStore {
   }
 };
 
+// A body served from memory a few bytes at a time, failing after `failAfter` bytes when set.
+class FakeBody : public ResponseBody {
+ public:
+  explicit FakeBody(std::string bytes, std::optional<std::size_t> failAfter = std::nullopt)
+      : bytes_(std::move(bytes)), failAfter_(failAfter) {}
+
+  std::size_t reads = 0;
+
+  void read(std::size_t most, ChunkDone done) override {
+    ++reads;
+    if (failAfter_ && offset_ >= *failAfter_) return done(Failure{"connection reset"});
+    const std::size_t size = std::min({most, std::size_t{5}, bytes_.size() - offset_});
+    const auto* start = reinterpret_cast<const std::uint8_t*>(bytes_.data()) + offset_;
+    offset_ += size;
+    done(std::span<const std::uint8_t>(start, size));
+  }
+
+ private:
+  std::string bytes_;
+  std::optional<std::size_t> failAfter_;
+  std::size_t offset_ = 0;
+};
+
+// Records the GETs and keeps their answers waiting until the test gives one.
+class FakeFetcher : public HttpFetcher {
+ public:
+  struct Request {
+    std::string url;
+    std::string authorization;
+    FetchDone done;
+  };
+  std::vector<Request> requests;
+
+  void get(std::string_view url, std::string_view authorization, FetchDone done) override {
+    requests.push_back({std::string(url), std::string(authorization), std::move(done)});
+  }
+};
+
 // Records what the services ask of the platform and answers as told.
 class FakeDesktop : public NativeDesktop {
  public:
@@ -97,6 +137,9 @@ class FakeDesktop : public NativeDesktop {
     pendingSave = std::move(done);
   }
   void showMessage(std::string_view text) override { messages.emplace_back(text); }
+
+  FakeFetcher fetcher;
+  HttpFetcher& httpFetcher() override { return fetcher; }
 
   FakeSecretStore secrets;
   std::filesystem::path dataFolder = "/nonexistent/gearloom-test-data";

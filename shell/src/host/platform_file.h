@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "result.h"
-#include "services/file_write.h"
 
 // The few file operations the services need, implemented once per platform (host/posix/,
 // host/win32/). Failures carry the system's own text only; the callers name the file.
@@ -24,8 +23,8 @@ inline std::string utf8Text(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// A file is always created, or emptied when it exists.
 struct FileOpening {
-  WriteOptions options;
   // Readable and writable by the user alone, and never reached through a link.
   bool userOnly = false;
 };
@@ -41,7 +40,8 @@ class WritableFile {
 
   Status writeAll(std::span<const std::byte> bytes);
   Status flushToDisk();
-  // Closes now so that a failed close (a full disk on some file systems) is reported.
+  // Closes now so that a failed close (a full disk on some file systems) is reported; closing
+  // a closed file does nothing.
   Status close();
 
  private:

@@ -23,14 +23,17 @@ Result<std::string> suggestedName(const CommandCall& call) {
 }  // namespace
 
 void registerDialogs(DesktopShell& shell, NativeDesktop& desktop) {
-  shell.addCommand({"dialog.save", kUnscoped,
-                    [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                      const auto name = suggestedName(call);
-                      if (!name) return reply(name.failure());
-                      desktop.askSavePath(*name, [reply](std::optional<std::string> chosen) {
-                        reply(chosen ? Json(*chosen) : Json(nullptr));
-                      });
-                    }});
+  shell.addCommand(
+      {"dialog.save", kUnscoped,
+       [&shell, &desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+         const auto name = suggestedName(call);
+         if (!name) return reply(name.failure());
+         desktop.askSavePath(*name, [&shell, reply](std::optional<std::string> chosen) {
+           if (!chosen) return reply(Json(nullptr));
+           shell.savePermits().grant(*chosen);
+           reply(Json(*chosen));
+         });
+       }});
   shell.addCommand({"dialog.message", kUnscoped,
                     [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
                       const auto message = requireString(call, "message");

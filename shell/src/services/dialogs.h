@@ -5,7 +5,8 @@ namespace gearloom {
 class DesktopShell;
 class NativeDesktop;
 
-// `dialog.save` and `dialog.message`, and the page script that routes `alert` to the message box.
+// `dialog.save` (whose chosen path permits one write) and `dialog.message`, and the page script
+// that routes `alert` to the message box.
 void registerDialogs(DesktopShell& shell, NativeDesktop& desktop);
 
 }  // namespace gearloom

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view kEveryPath[] = {"**"};
 
-CommandResult writeRequestedFile(const CommandCall& call, const std::optional<Scope>& scope) {
+CommandResult writeRequestedFile(SavePermits& permits, const CommandCall& call,
+                                 const std::optional<Scope>& scope) {
   const auto encodedPath = requireHeader(call, "path");
   if (!encodedPath) return encodedPath.failure();
   const auto path = percentDecode(*encodedPath);
@@ -22,8 +23,12 @@ CommandResult writeRequestedFile(const CommandCall& call, const std::optional<Sc
   if (!scope || !scope->allows(*path)) {
     return Failure{"the path " + *path + " is not allowed by the file access scope"};
   }
-  const WriteOptions options = parseWriteOptions(optionalHeader(call, "options"));
-  const Status written = writeFile(*path, call.body.bytes(), options);
+  // Only a path the member just chose in the save dialog, once; the page's `options` are ignored,
+  // the file is always created or replaced whole.
+  if (!permits.take(*path)) {
+    return Failure{"the path " + *path + " was not chosen in the save dialog"};
+  }
+  const Status written = writeFile(*path, call.body.bytes());
   if (!written) return written.failure();
   return Json(nullptr);
 }
@@ -31,10 +36,11 @@ CommandResult writeRequestedFile(const CommandCall& call, const std::optional<Sc
 }  // namespace
 
 void registerFileAccess(DesktopShell& shell, NativeDesktop&) {
-  shell.addCommand({"fs.write_file", kEveryPath,
-                    [](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
-                      reply(writeRequestedFile(call, scope));
-                    }});
+  shell.addCommand(
+      {"fs.write_file", kEveryPath,
+       [&shell](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
+         reply(writeRequestedFile(shell.savePermits(), call, scope));
+       }});
 }
 
 }  // namespace gearloom

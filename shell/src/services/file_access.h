@@ -5,7 +5,8 @@ namespace gearloom {
 class DesktopShell;
 class NativeDesktop;
 
-// `fs.write_file`: the request body written whole to the percent-encoded `path` header.
+// `fs.write_file`: the request body written whole to the percent-encoded `path` header, which must
+// be a path the save dialog returned and that no write has used yet.
 void registerFileAccess(DesktopShell& shell, NativeDesktop& desktop);
 
 }  // namespace gearloom

@@ -1,31 +1,36 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "host/platform_file.h"
 #include "result.h"
 
 namespace gearloom {
 
-// How the file write opens its target; the defaults replace a file's whole content.
-struct WriteOptions {
-  bool append = false;
-  bool create = true;
-  bool createNew = false;
-  bool truncate = true;
+// A file being saved: created, or emptied when it already exists, then written in one or more
+// pieces. Failures name the path.
+class SavedFile {
+ public:
+  static Result<SavedFile> create(std::string path);
 
-  bool operator==(const WriteOptions&) const = default;
+  Status append(std::span<const std::uint8_t> bytes);
+  // Closes now, so that a failed close (a full disk on some file systems) is reported.
+  Status finish();
+  // Closes and removes the file: a half-written file would pass for the whole one.
+  void abandon();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  SavedFile(std::string path, WritableFile file) : path_(std::move(path)), file_(std::move(file)) {}
+
+  std::string path_;
+  WritableFile file_;
 };
 
-// Reads the `options` header; a missing header or text that is not a JSON object gives the
-// defaults, and each missing or non-boolean field keeps its default.
-WriteOptions parseWriteOptions(std::optional<std::string_view> json);
-
-// Writes all bytes and closes the file before answering; failures name the path.
-Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                 const WriteOptions& options);
+// Saves all bytes and closes the file before answering; nothing is left after a failure.
+Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace gearloom

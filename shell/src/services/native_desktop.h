@@ -10,6 +10,7 @@
 
 namespace gearloom {
 
+class HttpFetcher;
 class SecretStore;
 
 // What the services need from the platform; each host implements it with its own toolkit.
@@ -25,6 +26,8 @@ class NativeDesktop {
   // Shows a message box and returns without waiting for it to be closed.
   virtual void showMessage(std::string_view text) = 0;
 
+  // The platform's HTTP client, for downloads streamed to disk.
+  virtual HttpFetcher& httpFetcher() = 0;
   // The platform's credential store, for the remembered token.
   virtual SecretStore& secretStore() = 0;
   // The per-user data folder named by the application's identifier.

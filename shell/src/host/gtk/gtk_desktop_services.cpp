@@ -19,12 +19,29 @@ Status GtkHost::openWithDefaultHandler(std::string_view url) {
   return Done{};
 }
 
+HttpFetcher& GtkHost::httpFetcher() {
+  if (!fetcher_) fetcher_ = std::make_unique<SoupFetcher>();
+  return *fetcher_;
+}
+
+namespace {
+
+// The user's download folder (XDG), else the home folder; never the process's working folder.
+const char* saveFolder() {
+  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (downloads && g_file_test(downloads, G_FILE_TEST_IS_DIR)) return downloads;
+  return g_get_home_dir();
+}
+
+}  // namespace
+
 void GtkHost::askSavePath(std::string_view suggestedName,
                           std::function<void(std::optional<std::string>)> done) {
   GPtr<GtkFileChooserNative> chooser(gtk_file_chooser_native_new(
       "Save File", parent_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel"));
   GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser.get());
   gtk_file_chooser_set_do_overwrite_confirmation(fileChooser, TRUE);
+  gtk_file_chooser_set_current_folder(fileChooser, saveFolder());
   if (!suggestedName.empty()) {
     gtk_file_chooser_set_current_name(fileChooser, std::string(suggestedName).c_str());
   }

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/secret_service_store.h"
 #include "host/gtk/signal_connection.h"
+#include "host/gtk/soup_fetcher.h"
 #include "host/gtk/user_folders.h"
 #include "host/platform_host.h"
 
@@ -29,6 +31,7 @@ class GtkHost final : public PlatformHost {
   void askSavePath(std::string_view suggestedName,
                    std::function<void(std::optional<std::string>)> done) override;
   void showMessage(std::string_view text) override;
+  HttpFetcher& httpFetcher() override;
   SecretStore& secretStore() override;
   std::filesystem::path userDataFolder() const override;
 
@@ -46,7 +49,8 @@ class GtkHost final : public PlatformHost {
   const ShellConfig& config_;
   UserFolders folders_;
   SecretServiceStore secrets_;
-  GtkWindow* parent_ = nullptr;  // weak: cleared when the window is destroyed
+  std::unique_ptr<SoupFetcher> fetcher_;  // made at the first download
+  GtkWindow* parent_ = nullptr;           // weak: cleared when the window is destroyed
   std::map<GtkNativeDialog*, PendingSave> pendingSaves_;
 };
 

@@ -19,20 +19,8 @@ Failure systemFailure(int error) {
 }
 
 int openFlags(const FileOpening& how) {
-  const WriteOptions& options = how.options;
-  int flags = O_WRONLY | O_CLOEXEC;
-  if (how.userOnly) flags |= O_NOFOLLOW;
-  if (options.createNew) {
-    flags |= O_CREAT | O_EXCL;
-  } else if (options.create) {
-    flags |= O_CREAT;
-  }
-  if (options.append) {
-    flags |= O_APPEND;
-  } else if (options.truncate) {
-    flags |= O_TRUNC;
-  }
-  return flags;
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  return how.userOnly ? flags | O_NOFOLLOW : flags;
 }
 
 // Owns a descriptor that is only read from or inspected.
@@ -88,6 +76,7 @@ Status WritableFile::flushToDisk() {
 }
 
 Status WritableFile::close() {
+  if (handle_ < 0) return Done{};
   if (::close(static_cast<int>(std::exchange(handle_, -1))) != 0) return systemFailure(errno);
   return Done{};
 }

@@ -20,13 +20,6 @@ bool isMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-DWORD creationDisposition(const WriteOptions& options) {
-  const bool truncates = options.truncate && !options.append;
-  if (options.createNew) return CREATE_NEW;
-  if (options.create) return truncates ? CREATE_ALWAYS : OPEN_ALWAYS;
-  return truncates ? TRUNCATE_EXISTING : OPEN_EXISTING;
-}
-
 HANDLE handleOf(std::intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
 }
@@ -48,12 +41,9 @@ class ReadHandle {
 
 }  // namespace
 
-Result<WritableFile> WritableFile::open(const std::filesystem::path& path, const FileOpening& how) {
-  // Write access without FILE_WRITE_DATA makes every write land at the end of the file.
-  const DWORD access = how.options.append ? FILE_APPEND_DATA : GENERIC_WRITE;
-  const HANDLE handle =
-      CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, creationDisposition(how.options),
-                  FILE_ATTRIBUTE_NORMAL, nullptr);
+Result<WritableFile> WritableFile::open(const std::filesystem::path& path, const FileOpening&) {
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastErrorFailure();
   return WritableFile(reinterpret_cast<std::intptr_t>(handle));
 }
@@ -83,6 +73,7 @@ Status WritableFile::flushToDisk() {
 }
 
 Status WritableFile::close() {
+  if (handle_ == -1) return Done{};
   if (!CloseHandle(handleOf(std::exchange(handle_, -1)))) return lastErrorFailure();
   return Done{};
 }
