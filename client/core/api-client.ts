@@ -5,6 +5,8 @@ import { trimText } from './format';
 import { clearSession, getServerBase, loadToken } from './session';
 import { browserDownload, saveHeldDownload, type ProgressListener } from './download-saving';
 import { isDesktopShell, startShellDownload } from './shell-bridge';
+import { timeLimits, Watchdog } from './time-limits';
+import { sendReportingUpload, type UploadRequest } from './upload-request';
 
 export class ApiError extends Error {
   override readonly name = 'ApiError';
@@ -25,6 +27,8 @@ export interface ApiRequestOptions {
   body?: unknown;
   /** Attach the token and sign out on 401; default true. */
   auth?: boolean;
+  /** Told how much of the body has gone out; the request then goes through XMLHttpRequest. */
+  onUploadProgress?: ProgressListener;
 }
 
 export interface DownloadedFile {
@@ -69,36 +73,6 @@ export function connectionFailureText(): string {
     : '连不上服务器：请确认后端已启动，且在「服务器设置」里填写了正确的地址';
 }
 
-/**
- * How long the server may keep the member waiting: for the answer to begin (connection and first
- * byte), and between two pieces of an answer's body. An upload gets the answer limit plus time to
- * send its form at a slow line's pace, since its progress cannot be watched. Tests shorten them.
- */
-export const timeLimits = {
-  answerMs: 20_000,
-  idleMs: 20_000,
-  uploadBytesPerSecond: 32 * 1024,
-};
-
-/** Aborts the exchange when it shows no progress within the time given; progress restarts it. */
-class Watchdog {
-  readonly controller = new AbortController();
-  private timer: ReturnType<typeof setTimeout> | undefined;
-
-  constructor(ms: number) {
-    this.restart(ms);
-  }
-
-  restart(ms: number): void {
-    clearTimeout(this.timer);
-    this.timer = setTimeout(() => this.controller.abort(), ms);
-  }
-
-  stop(): void {
-    clearTimeout(this.timer);
-  }
-}
-
 function formSize(form: FormData): number {
   let size = 0;
   for (const [, value] of form.entries())
@@ -117,14 +91,18 @@ interface Answer {
   watchdog: Watchdog;
 }
 
-async function send(path: string, init: RequestInit): Promise<Answer> {
-  const watchdog = new Watchdog(answerLimitMs(init.body));
+async function send(
+  path: string,
+  init: UploadRequest,
+  onUploadProgress?: ProgressListener,
+): Promise<Answer> {
+  const url = getServerBase() + path;
+  // An upload that reports its progress is watched piece by piece instead of given a total.
+  const watchdog = new Watchdog(onUploadProgress ? timeLimits.answerMs : answerLimitMs(init.body));
   try {
-    const response = await fetch(getServerBase() + path, {
-      ...init,
-      credentials: 'omit',
-      signal: watchdog.controller.signal,
-    });
+    const response = onUploadProgress
+      ? await sendReportingUpload(url, init, onUploadProgress, watchdog)
+      : await fetch(url, { ...init, credentials: 'omit', signal: watchdog.controller.signal });
     watchdog.restart(timeLimits.idleMs);
     return { response, watchdog };
   } catch {
@@ -202,7 +180,7 @@ const DOWNLOAD_EXCHANGE: Exchange = { jsonTyped: false, failureWord: '下载失�
 /** Sends one request and gives back its 2xx answer; anything else becomes `ApiError`. */
 async function exchange(
   path: string,
-  { method = 'GET', body, auth = true }: ApiRequestOptions,
+  { method = 'GET', body, auth = true, onUploadProgress }: ApiRequestOptions,
   { jsonTyped, failureWord }: Exchange,
 ): Promise<Answer> {
   const isForm = body instanceof FormData;
@@ -212,7 +190,7 @@ async function exchange(
   if (token) headers.Authorization = `Bearer ${token}`;
   const wireBody = body === undefined ? undefined : isForm ? body : JSON.stringify(body);
 
-  const answer = await send(path, { method, headers, body: wireBody });
+  const answer = await send(path, { method, headers, body: wireBody }, onUploadProgress);
   const { status, ok } = answer.response;
   if (!ok) throw failureOf(status, await bodyText(answer), failureWord, auth);
   return answer;

@@ -12,7 +12,6 @@ import {
   authorisedDownload,
   describeError,
   setUnauthorizedHandler,
-  timeLimits,
 } from './api-client';
 import {
   initSessionStore,
@@ -23,6 +22,7 @@ import {
   setServerBase,
 } from './session';
 import { MemoryStorage } from './testing/memory-storage';
+import { timeLimits } from './time-limits';
 import {
   testControls,
   type Fault,

@@ -1,6 +1,7 @@
 // Works: the library search, one work with its granules and relations, uploads and their review.
 
-import { apiGet, apiPost } from '../api-client';
+import { apiGet, apiPost, apiRequest } from '../api-client';
+import type { ProgressListener } from '../download-saving';
 import { trimText } from '../format';
 import {
   GRANULE_KINDS,
@@ -75,9 +76,18 @@ export function projectDraftForm(draft: ProjectDraft): FormData {
   return form;
 }
 
-/** Uploads a work; it waits in status `pending` for review. */
-export const createProject = (draft: ProjectDraft) =>
-  recordOf(apiPost<Project>('/api/projects', projectDraftForm(draft)));
+/**
+ * Uploads a work; it waits in status `pending` for review. `onUploadProgress` is told how much of
+ * the form has gone out.
+ */
+export const createProject = (draft: ProjectDraft, onUploadProgress?: ProgressListener) =>
+  recordOf(
+    apiRequest<Project>('/api/projects', {
+      method: 'POST',
+      body: projectDraftForm(draft),
+      onUploadProgress,
+    }),
+  );
 
 export const listMyProjects = () => recordOf(apiGet<PagedList<Project>>('/api/projects/mine'));
 

@@ -1,4 +1,4 @@
-import { render, screen, waitFor, within } from '@testing-library/preact';
+import { act, render, screen, waitFor, within } from '@testing-library/preact';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
 import { deferred, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
 import { aProject } from '../../test-support/records';
@@ -21,6 +21,41 @@ function fileOfSize(name: string, size: number): File {
   const file = new File(['x'], name);
   Object.defineProperty(file, 'size', { value: size });
   return file;
+}
+
+/** Stands in for XMLHttpRequest: records the request, reports upload steps, answers on demand. */
+class FakeUpload {
+  method = '';
+  url = '';
+  body: unknown;
+  status = 0;
+  statusText = '';
+  response: ArrayBuffer | null = null;
+  responseType = '';
+  upload: { onprogress: ((event: ProgressEvent) => void) | null } = { onprogress: null };
+  onload: (() => void) | null = null;
+  onerror: (() => void) | null = null;
+  ontimeout: (() => void) | null = null;
+  onabort: (() => void) | null = null;
+  open(method: string, url: string) {
+    this.method = method;
+    this.url = url;
+  }
+  setRequestHeader() {}
+  send(body: unknown) {
+    this.body = body;
+  }
+  getAllResponseHeaders() {
+    return 'content-type: application/json\r\n';
+  }
+  reportUpload(loaded: number, total: number) {
+    this.upload.onprogress?.({ loaded, total, lengthComputable: true } as ProgressEvent);
+  }
+  answer(status: number, body: unknown) {
+    this.status = status;
+    this.response = new TextEncoder().encode(JSON.stringify(body)).buffer as ArrayBuffer;
+    this.onload?.();
+  }
 }
 
 const field = (name: string) => screen.getByRole('textbox', { name });
@@ -330,6 +365,43 @@ describe('UploadWizard', () => {
     ]);
     expect(form.get('title')).toBe('视觉分拣小车');
     expect(form.get('granule_electro')).toBe('接线图');
+  });
+
+  it('above 1 MiB of attachments, shows how much has gone up beside "提交中…"', async () => {
+    const MIB = 1024 * 1024;
+    const sent: FakeUpload[] = [];
+    vi.stubGlobal(
+      'XMLHttpRequest',
+      class extends FakeUpload {
+        override send(body: unknown) {
+          super.send(body);
+          sent.push(this);
+        }
+      },
+    );
+    const { onDone } = show();
+    const user = userEvent.setup();
+    await fillFacts(user);
+    await next(user);
+    await user.upload(screen.getByLabelText('机械结构附件'), fileOfSize('chassis.step', 2 * MIB));
+    await next(user);
+    await user.click(screen.getByRole('button', { name: '确认提交' }));
+
+    expect(sent.map(({ method, url }) => [method, url])).toEqual([
+      ['POST', 'http://127.0.0.1:8000/api/projects'],
+    ]);
+    expect(sent[0].body).toBeInstanceOf(FormData);
+    act(() => sent[0].reportUpload(MIB, 2 * MIB));
+    expect(screen.getByRole('button', { name: '提交中…' })).toBeDisabled();
+    expect(screen.getByText('1.0 MB / 2.0 MB')).toBeInTheDocument();
+    expect(screen.getByRole('progressbar', { name: '上传进度' })).toHaveAttribute(
+      'value',
+      String(MIB),
+    );
+
+    const created = aProject({ id: 32, title: '视觉分拣小车', status: 'pending' });
+    act(() => sent[0].answer(201, created));
+    await waitFor(() => expect(onDone).toHaveBeenCalledWith(created));
   });
 
   it('keeps everything after a failed submission and shows the reason', async () => {

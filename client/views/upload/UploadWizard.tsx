@@ -4,6 +4,11 @@ import type { GranuleDraft, Project } from '../../core/records';
 import { createProject, listProjects } from '../../core/api/projects';
 import { trimText } from '../../core/format';
 import { Toast } from '../common/Toast';
+import {
+  PROGRESS_MIN_BYTES,
+  TransferProgress,
+  useTransferProgress,
+} from '../common/TransferProgress';
 import { useAction } from '../common/useAction';
 import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
@@ -54,6 +59,7 @@ export function UploadWizard({
   const [tagInput, setTagInput] = useState('');
   const [oversize, setOversize] = useState<OversizeFile | null>(null);
   const [error, setError] = useState('');
+  const uploadProgress = useTransferProgress();
   const [toastText, showToast] = useToast();
   // A failed sample load leaves the fields without suggestions.
   const suggestionLoad = useLoad(
@@ -134,21 +140,27 @@ export function UploadWizard({
       setError(`「${name}」超过 ${ATTACHMENT_LIMIT_MB}MB，请先处理附件再提交`);
       return;
     }
+    const attachedBytes = drafts.reduce((sum, draft) => sum + (draft.file?.size ?? 0), 0);
+    const onProgress = attachedBytes > PROGRESS_MIN_BYTES ? uploadProgress.report : undefined;
     try {
-      const created = await createProject({
-        title: trimText(facts.title),
-        track: trimText(facts.track),
-        tech_category: trimText(facts.techCategory),
-        award_level: trimText(facts.awardLevel),
-        year: trimText(facts.year),
-        intro: trimText(facts.intro),
-        tags,
-        granules: drafts,
-      });
+      const created = await createProject(
+        {
+          title: trimText(facts.title),
+          track: trimText(facts.track),
+          tech_category: trimText(facts.techCategory),
+          award_level: trimText(facts.awardLevel),
+          year: trimText(facts.year),
+          intro: trimText(facts.intro),
+          tags,
+          granules: drafts,
+        },
+        onProgress,
+      );
       onDone(created);
     } catch (failure) {
       setError(describeError(failure, '提交失败，请稍后重试'));
     }
+    uploadProgress.reset();
   });
   const submitting = submission.busy;
 
@@ -231,6 +243,7 @@ export function UploadWizard({
             {submitting ? '提交中…' : '确认提交'}
           </button>
         )}
+        {submitting && <TransferProgress progress={uploadProgress.progress} label="上传进度" />}
       </div>
 
       <Toast text={toastText} />

@@ -1,0 +1,61 @@
+// A request sent with XMLHttpRequest, whose upload events tell how much of the body has gone out;
+// fetch has no such events. The answer is handed back as the Response fetch would give.
+
+import type { ProgressListener } from './download-saving';
+import { timeLimits, type Watchdog } from './time-limits';
+
+export interface UploadRequest {
+  method: string;
+  headers: Record<string, string>;
+  body: XMLHttpRequestBodyInit | undefined;
+}
+
+const NULL_BODY_STATUSES = new Set([101, 204, 205, 304]);
+
+function headersOf(raw: string): Headers {
+  const headers = new Headers();
+  for (const line of raw.trim().split(/[\r\n]+/)) {
+    const colon = line.indexOf(':');
+    if (colon > 0) headers.append(line.slice(0, colon).trim(), line.slice(colon + 1).trim());
+  }
+  return headers;
+}
+
+/**
+ * Rejects with a TypeError, as fetch does, when no answer arrives or the watchdog runs out: every
+ * piece of the body that goes out, and of the answer that comes in, restarts it with the idle
+ * limit; once the body is out, the server gets the answer limit to begin its answer.
+ */
+export function sendReportingUpload(
+  url: string,
+  { method, headers, body }: UploadRequest,
+  onProgress: ProgressListener,
+  watchdog: Watchdog,
+): Promise<Response> {
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open(method, url);
+    for (const [name, value] of Object.entries(headers)) request.setRequestHeader(name, value);
+    request.responseType = 'arraybuffer';
+    watchdog.controller.signal.addEventListener('abort', () => request.abort());
+    request.upload.onprogress = (event) => {
+      watchdog.restart(timeLimits.idleMs);
+      onProgress({ done: event.loaded, total: event.lengthComputable ? event.total : null });
+    };
+    request.upload.onload = () => watchdog.restart(timeLimits.answerMs);
+    request.onprogress = () => watchdog.restart(timeLimits.idleMs);
+    request.onload = () =>
+      resolve(
+        new Response(NULL_BODY_STATUSES.has(request.status) ? null : request.response, {
+          status: request.status,
+          statusText: request.statusText,
+          headers: headersOf(request.getAllResponseHeaders()),
+        }),
+      );
+    request.onerror =
+      request.ontimeout =
+      request.onabort =
+        () => reject(new TypeError('Failed to fetch'));
+    request.send(body ?? null);
+  });
+}
