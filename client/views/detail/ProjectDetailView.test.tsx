@@ -325,7 +325,7 @@ describe('ProjectDetailView', () => {
         body: 'bytes',
         headers: { 'Content-Disposition': "attachment; filename*=UTF-8''.%E2%80%AEprofile" },
       });
-      shell.invoke.mockResolvedValue(null);
+      playShellDownloads(shell.invoke, { chosenPath: null });
       show();
       expect(await screen.findByText('invoicefdp.exe')).toHaveClass('file-name');
       await userEvent.click(screen.getByRole('button', { name: '下载（含水印）' }));
