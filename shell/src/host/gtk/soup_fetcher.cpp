@@ -10,7 +10,7 @@ constexpr guint kIdleSeconds = 30;
 
 class SoupBody final : public ResponseBody {
  public:
-  SoupBody(GObjectPtr<SoupMessage> message, GObjectPtr<GInputStream> stream)
+  SoupBody(GPtr<SoupMessage> message, GPtr<GInputStream> stream)
       : message_(std::move(message)), stream_(std::move(stream)) {}
 
   void read(std::size_t most, ChunkDone done) override {
@@ -30,12 +30,12 @@ class SoupBody final : public ResponseBody {
     (*done)(std::span<const std::uint8_t>(data_, size));
   }
 
-  GObjectPtr<SoupMessage> message_;
-  GObjectPtr<GInputStream> stream_;
+  GPtr<SoupMessage> message_;
+  GPtr<GInputStream> stream_;
 };
 
 struct PendingGet {
-  GObjectPtr<SoupMessage> message;
+  GPtr<SoupMessage> message;
   HttpFetcher::FetchDone done;
 };
 
@@ -57,7 +57,7 @@ ResponseHead headOf(SoupMessage* message) {
 void onSent(GObject* session, GAsyncResult* result, gpointer data) {
   const std::unique_ptr<PendingGet> pending(static_cast<PendingGet*>(data));
   g_autoptr(GError) error = nullptr;
-  GObjectPtr<GInputStream> stream(soup_session_send_finish(SOUP_SESSION(session), result, &error));
+  GPtr<GInputStream> stream(soup_session_send_finish(SOUP_SESSION(session), result, &error));
   if (!stream) return pending->done(Failure{error->message});
   ResponseHead head = headOf(pending->message.get());
   pending->done(FetchedResponse{
@@ -72,7 +72,7 @@ SoupFetcher::SoupFetcher()
 
 void SoupFetcher::get(std::string_view url, std::string_view authorization, FetchDone done) {
   const std::string address(url);
-  GObjectPtr<SoupMessage> message(soup_message_new(SOUP_METHOD_GET, address.c_str()));
+  GPtr<SoupMessage> message(soup_message_new(SOUP_METHOD_GET, address.c_str()));
   if (!message) return done(Failure{"not a valid address: " + address});
   if (!authorization.empty()) {
     soup_message_headers_replace(soup_message_get_request_headers(message.get()), "Authorization",

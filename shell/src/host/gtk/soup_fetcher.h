@@ -15,7 +15,7 @@ class SoupFetcher final : public HttpFetcher {
   void get(std::string_view url, std::string_view authorization, FetchDone done) override;
 
  private:
-  GObjectPtr<SoupSession> session_;
+  GPtr<SoupSession> session_;
 };
 
 }  // namespace gearloom
