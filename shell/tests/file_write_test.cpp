@@ -33,8 +33,9 @@ class FileWriteTest : public ::testing::Test {
 
   // The member picks `path` in the save dialog.
   void choose(const std::filesystem::path& path) {
-    ASSERT_FALSE(registered.call(CommandCall{.name = "dialog.save"}).has_value());
-    registered.desktop.pendingSave(utf8Text(path));
+    const auto chosen = registered.answerSaveDialog(utf8Text(path));
+    ASSERT_TRUE(chosen && chosen->ok());
+    ASSERT_EQ(**chosen, Json(utf8Text(path)));
   }
 
   std::optional<CommandResult> writeUnchosen(const std::filesystem::path& path,
@@ -93,8 +94,8 @@ TEST_F(FileWriteTest, OnlyAPathTheSaveDialogReturnedIsWrittenAndOnlyOnce) {
   const auto dotfile = folder.path() / ".bashrc";
   std::filesystem::create_directory(folder.path() / "sub");
   const std::filesystem::path refused[] = {
-      dotfile,                                     // never chosen
-      "chosen.txt",                                // relative
+      dotfile,                                      // never chosen
+      "chosen.txt",                                 // relative
       folder.path() / "sub" / ".." / "chosen.txt",  // the chosen file by another way
       folder.path() / "chosen.txt" / "..",
   };
@@ -114,8 +115,8 @@ TEST_F(FileWriteTest, OnlyAPathTheSaveDialogReturnedIsWrittenAndOnlyOnce) {
 }
 
 TEST_F(FileWriteTest, ACancelledDialogPermitsNothing) {
-  ASSERT_FALSE(registered.call(CommandCall{.name = "dialog.save"}).has_value());
-  registered.desktop.pendingSave(std::nullopt);
+  const auto cancelled = registered.answerSaveDialog(std::nullopt);
+  ASSERT_TRUE(cancelled && cancelled->ok());
   const auto target = folder.path() / "cancelled.txt";
   EXPECT_FALSE(writeUnchosen(target, "x")->ok());
   EXPECT_FALSE(std::filesystem::exists(target));

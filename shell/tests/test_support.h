@@ -109,12 +109,14 @@ class FakeFetcher : public HttpFetcher {
   struct Request {
     std::string url;
     std::string authorization;
+    FetchLimits limits;
     FetchDone done;
   };
   std::vector<Request> requests;
 
-  void get(std::string_view url, std::string_view authorization, FetchDone done) override {
-    requests.push_back({std::string(url), std::string(authorization), std::move(done)});
+  void get(std::string_view url, std::string_view authorization, const FetchLimits& limits,
+           FetchDone done) override {
+    requests.push_back({std::string(url), std::string(authorization), limits, std::move(done)});
   }
 };
 
@@ -162,6 +164,16 @@ struct RegisteredShell {
     std::optional<CommandResult> answer;
     shell.answer(caller, std::move(call),
                  [&answer](CommandResult result) { answer.emplace(std::move(result)); });
+    return answer;
+  }
+
+  // Opens the save dialog from the page and has the member choose `path`, or cancel for none;
+  // the dialog's answer to the page.
+  std::optional<CommandResult> answerSaveDialog(std::optional<std::string> path) {
+    std::optional<CommandResult> answer;
+    shell.answer(mainWindowCaller(), CommandCall{.name = "dialog.save"},
+                 [&answer](CommandResult result) { answer.emplace(std::move(result)); });
+    if (!answer) desktop.pendingSave(std::move(path));
     return answer;
   }
 };
