@@ -4,7 +4,7 @@
 import { trimText } from './format';
 import { clearSession, getServerBase, loadToken } from './session';
 import { browserDownload, saveHeldDownload, type ProgressListener } from './download-saving';
-import { isDesktopShell, startShellDownload } from './shell-bridge';
+import { DownloadInterrupted, isDesktopShell, startShellDownload } from './shell-bridge';
 import { timeLimits, Watchdog } from './time-limits';
 import { sendReportingUpload, type UploadRequest } from './upload-request';
 
@@ -115,7 +115,10 @@ async function send(
  * The body a piece at a time; a pause longer than the idle limit, or a broken connection, ends it
  * with the connection text.
  */
-async function* bodyChunks({ response, watchdog }: Answer): AsyncGenerator<Uint8Array<ArrayBuffer>> {
+async function* bodyChunks({
+  response,
+  watchdog,
+}: Answer): AsyncGenerator<Uint8Array<ArrayBuffer>> {
   const reader = response.body?.getReader();
   try {
     for (;;) {
@@ -257,9 +260,13 @@ export async function openDownload(path: string): Promise<OpenedDownload> {
     };
   }
   const token = loadToken();
+  const { answerMs, idleMs } = timeLimits;
   let head;
   try {
-    head = await startShellDownload(getServerBase() + path, token ? `Bearer ${token}` : null);
+    head = await startShellDownload(getServerBase() + path, token ? `Bearer ${token}` : null, {
+      answerMs,
+      idleMs,
+    });
   } catch {
     throw new ApiError(0, connectionFailureText());
   }
@@ -271,7 +278,11 @@ export async function openDownload(path: string): Promise<OpenedDownload> {
   return {
     filename,
     size,
-    save: (onProgress) => saveHeldDownload(id, safeFileName(filename), size, onProgress),
+    save: (onProgress) =>
+      saveHeldDownload(id, safeFileName(filename), size, onProgress).catch((failure: unknown) => {
+        if (failure instanceof DownloadInterrupted) throw new ApiError(0, connectionFailureText());
+        throw failure;
+      }),
   };
 }
 

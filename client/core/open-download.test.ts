@@ -1,6 +1,12 @@
-import { ApiError, openDownload, setUnauthorizedHandler } from './api-client';
+import {
+  ApiError,
+  connectionFailureText,
+  openDownload,
+  setUnauthorizedHandler,
+} from './api-client';
 import type { TransferProgress } from './download-saving';
 import { loadToken, saveSession, setServerBase } from './session';
+import { timeLimits } from './time-limits';
 import { useFakeShellBridge } from '../test-support/shellBridge';
 import { useFakeServer } from '../test-support/fakeServer';
 import { useEmptyStorage } from '../test-support/storage';
@@ -56,6 +62,8 @@ describe('openDownload inside the shell', () => {
     expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('download.start', {
       url: 'http://club.example:8000/api/granules/3/file',
       authorization: 'Bearer t1',
+      answerMs: 20_000,
+      idleMs: 20_000,
     });
 
     await expect(file.save()).resolves.toBe('/home/林/下载/报告.pdf');
@@ -99,6 +107,32 @@ describe('openDownload inside the shell', () => {
   it('gives the connection error when no answer came', async () => {
     answer({ 'download.start': new Error('Could not connect to 127.0.0.1') });
     await expect(openDownload('/api/granules/3/file')).rejects.toMatchObject({ status: 0 });
+  });
+
+  it('hands the shell the time limits the page works with', async () => {
+    Object.assign(timeLimits, { answerMs: 300, idleMs: 250 });
+    try {
+      answer({ 'download.start': { status: 200, contentDisposition: null, id: 2, size: 1 } });
+      await openDownload('/api/granules/3/file');
+      expect(bridge.invoke).toHaveBeenCalledWith(
+        'download.start',
+        expect.objectContaining({ answerMs: 300, idleMs: 250 }),
+      );
+    } finally {
+      Object.assign(timeLimits, { answerMs: 20_000, idleMs: 20_000 });
+    }
+  });
+
+  it('gives the connection error when the answer broke off while saving', async () => {
+    answer({
+      'download.start': { status: 200, contentDisposition: null, id: 5, size: 10 },
+      'dialog.save': '/tmp/a.bin',
+      'download.save': { interrupted: 'the server sent nothing for 20000 ms' },
+    });
+    const file = await openDownload('/api/granules/3/file');
+    const failure = await file.save().catch((error: unknown) => error);
+    expect(failure).toEqual(new ApiError(0, connectionFailureText()));
+    expect(failure).toMatchObject({ status: 0 });
   });
 
   it('reports a failed write as a failure that is not an ApiError', async () => {

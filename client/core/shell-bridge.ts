@@ -74,10 +74,12 @@ const textOr = <T>(value: unknown, fallback: T) => (typeof value === 'string' ? 
 export async function startShellDownload(
   url: string,
   authorization: string | null,
+  limits: { answerMs: number; idleMs: number },
 ): Promise<ShellDownloadHead> {
   const answer = await invoke('download.start', {
     url,
     ...(authorization ? { authorization } : {}),
+    ...limits,
   });
   const head = (typeof answer === 'object' && answer !== null ? answer : {}) as Record<
     string,
@@ -92,9 +94,20 @@ export async function startShellDownload(
   };
 }
 
-/** Streams the held body into `path`, which must be a path the save dialog has just returned. */
+/** The server's answer broke off or fell silent while its body was being saved; nothing was kept. */
+export class DownloadInterrupted extends Error {
+  override readonly name = 'DownloadInterrupted';
+}
+
+/**
+ * Streams the held body into `path`, which must be a path the save dialog has just returned;
+ * rejects with `DownloadInterrupted` when the server's answer did not arrive whole.
+ */
 export async function saveShellDownload(id: number, path: string): Promise<void> {
-  await invoke('download.save', { id, path });
+  const answer = await invoke('download.save', { id, path });
+  if (typeof answer === 'object' && answer !== null && 'interrupted' in answer) {
+    throw new DownloadInterrupted(String(answer.interrupted));
+  }
 }
 
 /** Bytes of a download written so far, and its length when known. */

@@ -6,6 +6,7 @@ import { mkdir, readFile, stat, writeFile } from 'node:fs/promises';
 import { homedir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import { testControls } from '../../devserver/lib/testing/controls-client.js';
 import { MEMBER, startClubServer } from './app-flows.js';
 import { shellForFile, waitFor } from './webdriver.js';
 import { pressKey, typeText, waitForWindow, windowsTitled } from './x11.js';
@@ -121,6 +122,49 @@ test('a download the shell holds is saved only to a chosen path', async () => {
     assert.equal(answer.status, 200);
     assert.match(answer.saved, /was not chosen in the save dialog/);
     assert.equal(await exists(dotfile), false);
+  } finally {
+    await server.close();
+  }
+});
+
+test('a download the shell fetches gives up on a silent server and keeps nothing of it', async () => {
+  const server = await startClubServer();
+  try {
+    const controls = testControls(server.url);
+    const token = await server.tokenOf(MEMBER);
+    const url = `${server.url}/api/granules/8/file`;
+    const start = (limits) =>
+      app.shell.execute(
+        `const [url, authorization, limits] = arguments;
+         return await window.__GEARLOOM__.invoke('download.start', { url, authorization, ...limits })
+           .then((head) => ({ id: head.id, status: head.status }), (error) => ({ refused: error.message }));`,
+        url,
+        `Bearer ${token}`,
+        limits,
+      );
+
+    await controls.injectFault({ path: '/api/granules/8/file', delayMs: 3000 });
+    assert.deepEqual(await start({ answerMs: 500 }), {
+      refused: 'the server sent nothing for 500 ms',
+    });
+
+    await controls.injectFault({
+      path: '/api/granules/8/file',
+      status: 200,
+      body: 'y'.repeat(64),
+      contentType: 'application/octet-stream',
+      dripMs: 2000,
+    });
+    const head = await start({ idleMs: 500 });
+    assert.equal(head.status, 200);
+    const chosen = await chooseInDialog('silent.bin');
+    const saved = await app.shell.execute(
+      `return await window.__GEARLOOM__.invoke('download.save', { id: arguments[0], path: arguments[1] });`,
+      head.id,
+      chosen,
+    );
+    assert.deepEqual(saved, { interrupted: 'the server sent nothing for 500 ms' });
+    assert.equal(await exists(chosen), false, 'no part of the body is left at the chosen path');
   } finally {
     await server.close();
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/platform_file.h"
 #include "test_support.h"
 
 namespace gearloom {
@@ -33,9 +34,14 @@ class DownloadServiceTest : public ::testing::Test {
     return *answer;
   }
 
-  void choose(const std::string& path) {
-    ASSERT_FALSE(registered.call(CommandCall{.name = "dialog.save"}).has_value());
-    registered.desktop.pendingSave(path);
+  void choose(const std::filesystem::path& path) {
+    const auto chosen = registered.answerSaveDialog(utf8Text(path));
+    ASSERT_TRUE(chosen && chosen->ok());
+    ASSERT_EQ(**chosen, Json(utf8Text(path)));
+  }
+
+  std::optional<CommandResult> save(const CommandResult& head, const std::filesystem::path& path) {
+    return call("download.save", {{"id", (*head)["id"]}, {"path", utf8Text(path)}});
   }
 };
 
@@ -51,9 +57,9 @@ TEST_F(DownloadServiceTest, StreamsTheBodyIntoTheChosenFileInChunks) {
   EXPECT_EQ(request.authorization, "Bearer t1");
   EXPECT_EQ(body->reads, 0u) << "nothing is read before a place is chosen";
 
-  const auto target = folder.path() / "保存 的.bin";
+  const auto target = folder.path() / pathFromUtf8("保存 的.bin");
   choose(target);
-  const auto saved = call("download.save", {{"id", (*head)["id"]}, {"path", target.string()}});
+  const auto saved = save(head, target);
   ASSERT_TRUE(saved && saved->ok()) << saved->error();
   EXPECT_EQ(readAll(target), content);
   EXPECT_GT(body->reads, 2u);
@@ -101,27 +107,62 @@ TEST_F(DownloadServiceTest, SavesOnlyToAPathTheDialogReturnedAndOnlyOnce) {
   choose(chosen);
   const auto first = start(200, std::make_shared<testing::FakeBody>("first"));
   const auto elsewhere = folder.path() / ".profile";
-  const auto refused =
-      call("download.save", {{"id", (*first)["id"]}, {"path", elsewhere.string()}});
+  const auto refused = save(first, elsewhere);
   ASSERT_TRUE(refused && !refused->ok());
   EXPECT_NE(refused->error().find("was not chosen in the save dialog"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
 
   const auto second = start(200, std::make_shared<testing::FakeBody>("second"));
-  ASSERT_TRUE(call("download.save", {{"id", (*second)["id"]}, {"path", chosen.string()}})->ok());
+  ASSERT_TRUE(save(second, chosen)->ok());
   const auto third = start(200, std::make_shared<testing::FakeBody>("third"));
-  EXPECT_FALSE(call("download.save", {{"id", (*third)["id"]}, {"path", chosen.string()}})->ok());
+  EXPECT_FALSE(save(third, chosen)->ok());
   EXPECT_EQ(readAll(chosen), "second");
 }
 
-TEST_F(DownloadServiceTest, ABrokenTransferLeavesNoHalfFileAndNamesThePath) {
+TEST_F(DownloadServiceTest, ABrokenTransferIsReportedAsInterruptedAndLeavesNoHalfFile) {
   const auto target = folder.path() / "broken.bin";
   choose(target);
   const auto head = start(200, std::make_shared<testing::FakeBody>("0123456789abcdef", 8));
-  const auto saved = call("download.save", {{"id", (*head)["id"]}, {"path", target.string()}});
-  ASSERT_TRUE(saved && !saved->ok());
-  EXPECT_NE(saved->error().find(target.string()), std::string::npos) << saved->error();
+  const auto saved = save(head, target);
+  ASSERT_TRUE(saved && saved->ok()) << saved->error();
+  EXPECT_EQ(**saved, (Json{{"interrupted", "connection reset"}}));
   EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(DownloadServiceTest, AFileThatCannotBeWrittenFailsNamingThePath) {
+  const auto target = folder.path() / "missing folder" / "x.bin";
+  choose(target);
+  const auto head = start(200, std::make_shared<testing::FakeBody>("x"));
+  const auto saved = save(head, target);
+  ASSERT_TRUE(saved && !saved->ok());
+  EXPECT_NE(saved->error().find(utf8Text(target)), std::string::npos) << saved->error();
+}
+
+TEST_F(DownloadServiceTest, ThePageMayOnlyShortenTheTimeLimits) {
+  using std::chrono::milliseconds;
+  const auto limitsOf = [this](Json args) -> std::optional<FetchLimits> {
+    args["url"] = "http://club.example/f";
+    const std::size_t before = registered.desktop.fetcher.requests.size();
+    const auto answer = call("download.start", std::move(args));
+    if (answer) {
+      EXPECT_FALSE(answer->ok());
+      return std::nullopt;
+    }
+    EXPECT_EQ(registered.desktop.fetcher.requests.size(), before + 1);
+    return registered.desktop.fetcher.requests.back().limits;
+  };
+  const auto defaults = limitsOf(Json::object());
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->answer, milliseconds(20'000));
+  EXPECT_EQ(defaults->idle, milliseconds(20'000));
+  const auto shorter = limitsOf({{"answerMs", 300}, {"idleMs", 250}});
+  ASSERT_TRUE(shorter);
+  EXPECT_EQ(shorter->answer, milliseconds(300));
+  EXPECT_EQ(shorter->idle, milliseconds(250));
+  for (const Json& refused : {Json{{"answerMs", 20'001}}, Json{{"idleMs", 0}}, Json{{"idleMs", -5}},
+                              Json{{"answerMs", "300"}}}) {
+    EXPECT_FALSE(limitsOf(refused)) << refused.dump();
+  }
 }
 
 TEST_F(DownloadServiceTest, ADiscardedDownloadCannotBeSaved) {
@@ -129,7 +170,7 @@ TEST_F(DownloadServiceTest, ADiscardedDownloadCannotBeSaved) {
   choose(target);
   const auto head = start(200, std::make_shared<testing::FakeBody>("x"));
   ASSERT_TRUE(call("download.discard", {{"id", (*head)["id"]}})->ok());
-  EXPECT_FALSE(call("download.save", {{"id", (*head)["id"]}, {"path", target.string()}})->ok());
+  EXPECT_FALSE(save(head, target)->ok());
   EXPECT_FALSE(std::filesystem::exists(target));
 }
 

@@ -292,12 +292,17 @@ describe('ProjectDetailView', () => {
     it('in the shell, a cancelled save dialog writes nothing and shows no toast', async () => {
       serve(1, { granules: twoFiles });
       server.on('GET /api/granules/101/file', file);
-      shell.invoke.mockResolvedValue(null);
+      const played = playShellDownloads(shell.invoke, { chosenPath: null });
       show();
       const [first] = await screen.findAllByRole('button', { name: '下载（含水印）' });
       await userEvent.click(first);
       await vi.waitFor(() => expect(first).toBeEnabled());
-      expect(shell.invoke.mock.calls.map(([command]) => command)).toEqual(['dialog.save']);
+      expect(shell.invoke.mock.calls.map(([command]) => command)).toEqual([
+        'download.start',
+        'dialog.save',
+        'download.discard',
+      ]);
+      expect(played.written.size).toBe(0);
       expect(document.querySelector('.toast')).toBeNull();
     });
 

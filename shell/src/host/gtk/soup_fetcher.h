@@ -12,7 +12,8 @@ class SoupFetcher final : public HttpFetcher {
  public:
   SoupFetcher();
 
-  void get(std::string_view url, std::string_view authorization, FetchDone done) override;
+  void get(std::string_view url, std::string_view authorization, const FetchLimits& limits,
+           FetchDone done) override;
 
  private:
   GPtr<SoupSession> session_;

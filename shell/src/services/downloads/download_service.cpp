@@ -31,11 +31,13 @@ struct HeldDownload {
   bool saving = false;
 };
 
-// Streams one body into its file, a chunk at a time, then answers once.
+// Streams one body into its file, a chunk at a time, then answers once: null when the whole body
+// is on disk; `interrupted` with the reason when the server's answer broke off or fell silent,
+// which the page reports like any lost connection; a failure when the file could not be written.
+// Nothing is left on disk unless the whole body is.
 class BodyToFile : public std::enable_shared_from_this<BodyToFile> {
  public:
-  BodyToFile(std::shared_ptr<HeldDownload> download, SavedFile file,
-             std::function<void(Status)> finished)
+  BodyToFile(std::shared_ptr<HeldDownload> download, SavedFile file, Reply finished)
       : download_(std::move(download)), file_(std::move(file)), finished_(std::move(finished)) {}
 
   void next() {
@@ -45,11 +47,13 @@ class BodyToFile : public std::enable_shared_from_this<BodyToFile> {
 
  private:
   void onChunk(Result<std::span<const std::uint8_t>> chunk) {
-    if (!chunk)
-      return fail(Failure{"failed to download into \"" + file_.path() + "\": " + chunk.error()});
+    if (!chunk) {
+      file_.abandon();
+      return finished_(Json{{"interrupted", chunk.error()}});
+    }
     if (chunk->empty()) {
       const Status finished = file_.finish();
-      return finished ? finished_(Done{}) : fail(finished.failure());
+      return finished ? finished_(Json(nullptr)) : fail(finished.failure());
     }
     if (const Status written = file_.append(*chunk); !written) return fail(written.failure());
     download_->written += chunk->size();
@@ -63,7 +67,7 @@ class BodyToFile : public std::enable_shared_from_this<BodyToFile> {
 
   std::shared_ptr<HeldDownload> download_;
   SavedFile file_;
-  std::function<void(Status)> finished_;
+  Reply finished_;
 };
 
 class Downloads {
@@ -75,13 +79,16 @@ class Downloads {
     if (!url) return reply(url.failure());
     const auto authorization = optionalString(call, "authorization");
     if (!authorization) return reply(authorization.failure());
+    const auto limits = requestedLimits(call);
+    if (!limits) return reply(limits.failure());
     if (!scope || !scope->allows(*url)) {
       return reply(Failure{"the address " + *url + " is not allowed for downloads"});
     }
-    fetcher_.get(*url, authorization->value_or(""), [this, reply](Result<FetchedResponse> fetched) {
-      if (!fetched) return reply(fetched.failure());
-      onHead(std::move(fetched).value(), reply);
-    });
+    fetcher_.get(*url, authorization->value_or(""), *limits,
+                 [this, reply](Result<FetchedResponse> fetched) {
+                   if (!fetched) return reply(fetched.failure());
+                   onHead(std::move(fetched).value(), reply);
+                 });
   }
 
   void save(const CommandCall& call, Reply reply) {
@@ -104,9 +111,9 @@ class Downloads {
     download->saving = true;
     const std::uint64_t key = *id;
     std::make_shared<BodyToFile>(download, std::move(created).value(),
-                                 [this, key, reply](Status saved) {
+                                 [this, key, reply](CommandResult saved) {
                                    held_.erase(key);
-                                   reply(saved ? Result<Json>(Json(nullptr)) : saved.failure());
+                                   reply(std::move(saved));
                                  })
         ->next();
   }
@@ -158,6 +165,24 @@ class Downloads {
                  }
                  readErrorText(body, text, std::move(answer), reply);
                });
+  }
+
+  // The page's time limits (`answerMs`, `idleMs`), each at most the default; the defaults when
+  // absent.
+  static Result<FetchLimits> requestedLimits(const CommandCall& call) {
+    FetchLimits limits;
+    for (auto [key, limit] : {std::pair{"answerMs", &limits.answer}, {"idleMs", &limits.idle}}) {
+      const auto found = call.args.find(key);
+      if (found == call.args.end()) continue;
+      const std::chrono::milliseconds most = *limit;
+      if (!found->is_number_integer() || found->get<std::int64_t>() < 1 ||
+          found->get<std::int64_t>() > most.count()) {
+        return invalidArgument(call, key,
+                               "expected milliseconds from 1 to " + std::to_string(most.count()));
+      }
+      *limit = std::chrono::milliseconds(found->get<std::int64_t>());
+    }
+    return limits;
   }
 
   static Result<std::uint64_t> requireId(const CommandCall& call) {

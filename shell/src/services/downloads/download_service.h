@@ -6,9 +6,10 @@ class DesktopShell;
 class NativeDesktop;
 
 // Downloads streamed from the club server to a file the member chose, never held whole:
-// `download.start` sends the GET and answers its head, `download.save` streams the body into a
-// path the save dialog returned, `download.progress` reports the bytes written so far and
-// `download.discard` drops a download that will not be saved.
+// `download.start` sends the GET (within the page's time limits, which may only be shorter than
+// the shell's) and answers its head, `download.save` streams the body into a path the save dialog
+// returned, `download.progress` reports the bytes written so far and `download.discard` drops a
+// download that will not be saved.
 void registerDownloads(DesktopShell& shell, NativeDesktop& desktop);
 
 }  // namespace gearloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,15 +36,30 @@ struct FetchedResponse {
   std::shared_ptr<ResponseBody> body;
 };
 
-// The platform's HTTP client, for a download's one GET.
+// How long a download may wait on the server: for the head (connection and first byte), and
+// for each chunk of the body. A wait that outlasts its limit fails the exchange.
+struct FetchLimits {
+  std::chrono::milliseconds answer{20'000};
+  std::chrono::milliseconds idle{20'000};
+};
+
+// The text of a wait that outlasted its limit.
+inline std::string silenceFailureText(std::chrono::milliseconds limit) {
+  return "the server sent nothing for " + std::to_string(limit.count()) + " ms";
+}
+
+// The platform's HTTP client, for a download's one GET. Every callback runs on the thread that
+// called `get` (the event loop's).
 class HttpFetcher {
  public:
   using FetchDone = std::function<void(Result<FetchedResponse>)>;
 
   virtual ~HttpFetcher() = default;
   // Sends a GET with `authorization` as its Authorization header (none when empty); `done` gets
-  // the head with the unread body once the head has arrived, or the failure when no answer came.
-  virtual void get(std::string_view url, std::string_view authorization, FetchDone done) = 0;
+  // the head with the unread body once the head has arrived, or the failure when no answer came
+  // within `limits.answer`. Each read of the body then fails after `limits.idle` of silence.
+  virtual void get(std::string_view url, std::string_view authorization, const FetchLimits& limits,
+                   FetchDone done) = 0;
 };
 
 }  // namespace gearloom
