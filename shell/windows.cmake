@@ -11,12 +11,14 @@ add_library(gearloom_win32_host STATIC
   src/host/win32/environment_options.cpp
   src/host/win32/main_window.cpp
   src/host/win32/runtime_locator.cpp
+  src/host/win32/ui_thread_tasks.cpp
   src/host/win32/web_view_host.cpp
   src/host/win32/win32_desktop_services.cpp
   src/host/win32/win32_host.cpp
-  src/host/win32/window_geometry.cpp)
+  src/host/win32/window_geometry.cpp
+  src/host/win32/winhttp_fetcher.cpp)
 target_link_libraries(gearloom_win32_host PUBLIC gearloom_core ole32 shell32 shlwapi shcore
-                                                 advapi32 user32 uuid)
+                                                 advapi32 user32 uuid winhttp)
 
 add_executable(gearloom WIN32 src/main.cpp src/run_shell.cpp "${WINDOWS_RESOURCES}")
 target_link_libraries(gearloom PRIVATE gearloom_win32_host gearloom_embedded_assets)
@@ -24,8 +26,9 @@ set_target_properties(gearloom PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINA
 
 # The Win32 host's own tests; scripts/check-windows.sh runs the test binary under Wine.
 target_sources(gearloom_tests PRIVATE tests/win32/config_thread_win32_test.cpp
-                                      tests/win32/win32_services_test.cpp)
-target_link_libraries(gearloom_tests PRIVATE gearloom_win32_host)
+                                      tests/win32/win32_services_test.cpp
+                                      tests/win32/winhttp_fetcher_test.cpp)
+target_link_libraries(gearloom_tests PRIVATE gearloom_win32_host ws2_32)
 set_target_properties(gearloom_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 # Opens the main window without a web view (Wine has no WebView2 runtime) and reports its

@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 
 #include "host/win32/com_ptr.h"
@@ -19,6 +20,12 @@ std::optional<std::string> chooseSavePath(HWND owner, std::string_view suggested
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR);
+  // The user's download folder, never the process's working folder.
+  ComPtr<IShellItem> downloads;
+  if (SUCCEEDED(SHGetKnownFolderItem(FOLDERID_Downloads, KF_FLAG_DEFAULT, nullptr, IID_IShellItem,
+                                     reinterpret_cast<void**>(downloads.put())))) {
+    dialog->SetFolder(downloads.get());
+  }
   if (!suggestedName.empty()) dialog->SetFileName(widen(suggestedName).c_str());
   // Cancelling answers ERROR_CANCELLED: no path.
   if (FAILED(dialog->Show(owner))) return std::nullopt;
@@ -55,6 +62,11 @@ void Win32Host::askSavePath(std::string_view suggestedName,
   later([this, name = std::string(suggestedName), done = std::move(done)] {
     done(chooseSavePath(window_ ? window_->handle() : nullptr, name));
   });
+}
+
+HttpFetcher& Win32Host::httpFetcher() {
+  if (!fetcher_) fetcher_ = std::make_unique<WinHttpFetcher>();
+  return *fetcher_;
 }
 
 void Win32Host::showMessage(std::string_view text) {

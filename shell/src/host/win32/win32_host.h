@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "host/platform_host.h"
 #include "host/win32/credential_store.h"
 #include "host/win32/main_window.h"
+#include "host/win32/winhttp_fetcher.h"
 
 namespace gearloom {
 
@@ -26,6 +28,7 @@ class Win32Host final : public PlatformHost {
   void askSavePath(std::string_view suggestedName,
                    std::function<void(std::optional<std::string>)> done) override;
   void showMessage(std::string_view text) override;
+  HttpFetcher& httpFetcher() override;
   SecretStore& secretStore() override;
   std::filesystem::path userDataFolder() const override;
 
@@ -37,6 +40,7 @@ class Win32Host final : public PlatformHost {
   // %LOCALAPPDATA%\<identifier>: the web view's profile and the fallback token file live here.
   std::filesystem::path dataFolder_;
   CredentialStore credentials_;
+  std::unique_ptr<WinHttpFetcher> fetcher_;  // made at the first download
   MainWindow* window_ = nullptr;
   bool comReady_ = false;
 };
