@@ -22,7 +22,8 @@ const DOWNLOAD_URL_LIFETIME_MS = 5000;
 
 /**
  * Asks the save dialog for a place and streams the body the shell holds under `id` into it; the
- * chosen path, or null when the member cancels (the held body is then dropped).
+ * chosen path, or null when the member cancels. Without a place the held body is dropped, which
+ * also ends its connection to the server.
  */
 export async function saveHeldDownload(
   id: number,
@@ -30,9 +31,13 @@ export async function saveHeldDownload(
   size: number | null,
   onProgress?: ProgressListener,
 ): Promise<string | null> {
-  const path = await saveFileDialog(name);
+  const discard = () => discardShellDownload(id).catch(() => undefined);
+  const path = await saveFileDialog(name).catch(async (failure: unknown) => {
+    await discard();
+    throw failure;
+  });
   if (path === null) {
-    await discardShellDownload(id).catch(() => undefined);
+    await discard();
     return null;
   }
   onProgress?.({ done: 0, total: size });

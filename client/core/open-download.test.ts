@@ -82,6 +82,20 @@ describe('openDownload inside the shell', () => {
     expect(commands()).toEqual(['download.start', 'dialog.save', 'download.discard']);
   });
 
+  it('drops the held body when the dialog cannot be shown, and passes the failure on', async () => {
+    const broken = new Error('no window for the dialog');
+    answer({
+      'download.start': { status: 200, contentDisposition: null, id: 6, size: null },
+      'dialog.save': broken,
+    });
+    const file = await openDownload('/api/granules/3/file');
+    await expect(file.save()).rejects.toBe(broken);
+    expect(bridge.invoke.mock.calls.slice(1)).toEqual([
+      ['dialog.save', { options: { defaultPath: 'download' } }],
+      ['download.discard', { id: 6 }],
+    ]);
+  });
+
   it.each([
     [403, '{"detail":"请先申请解锁"}', '请先申请解锁'],
     [404, 'Not Found', '下载失败（HTTP 404）'],
