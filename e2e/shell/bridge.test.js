@@ -37,16 +37,21 @@ test('a failed command rejects with an Error carrying its text', async () => {
   assert.match(failure.message, /`name`.*`greet`/);
 });
 
-test('a script message without the token is refused', async () => {
-  const refusal = await app.shell.execute(`
-    const post = (command, args) => window.webkit.messageHandlers.gearloom
-      .postMessage(JSON.stringify({ token: 'guessed', command, args }))
-      .then(() => 'answered', (error) => String(error.message ?? error));
-    return [await post('greet', { name: 'x' }), await post('dialog.message', { message: 'x' })];`);
-  assert.deepEqual(refusal, [
-    'command greet is not allowed',
-    'command dialog.message is not allowed',
-  ]);
+test("page scripts cannot reach the shell's message handler, only the bridge can", async () => {
+  const reach = await app.shell.execute(`
+    const replies = [];
+    addEventListener('message', (event) => replies.push(event.data));
+    const greeting = await window.__GEARLOOM__.invoke('greet', { name: 'relay' });
+    return {
+      handler: typeof window.webkit?.messageHandlers?.gearloom,
+      greeting,
+      tokenSeen: replies.some((reply) => String(reply).includes('token')),
+    };`);
+  assert.deepEqual(reach, {
+    handler: 'undefined',
+    greeting: "Hello, relay! You've been greeted from C++!",
+    tokenSeen: false,
+  });
 });
 
 test('a forged request to the internal origin is refused before its body is read', async () => {

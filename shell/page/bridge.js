@@ -30,24 +30,23 @@
   };
 
   // The message text is joined by hand: no object holding the token passes through the page's
-  // reach (an Object.prototype.toJSON would see it).
-  const message = (command, args, id) =>
-    '{"token":' + stringify(token) + ',"command":' + stringify(StringType(command)) +
-    ',"args":' + stringify(args) + (id === undefined ? '' : ',"id":' + id) + '}';
+  // reach (an Object.prototype.toJSON would see it). On WebKitGTK the relay adds the token.
+  const message = (command, args, id, withToken) =>
+    '{' + (withToken ? '"token":' + stringify(token) + ',' : '') +
+    '"command":' + stringify(StringType(command)) + ',"args":' + stringify(args) +
+    ',"id":' + id + '}';
 
-  // WebKitGTK answers a script message itself; WebView2 answers with a message of its own that
-  // names the call.
-  const webkitTransport = (handler) => {
-    const postMessage = handler.postMessage.bind(handler);
-    return (command, args) => postMessage(message(command, args));
-  };
-  const webview2Transport = (webview) => {
-    const postMessage = webview.postMessage.bind(webview);
+  // Each call is answered by a message of its own that names it: WebView2's channel carries the
+  // calls to the shell; on WebKitGTK this window carries them to the relay in the shell's script
+  // world, the only place the shell's handler can be reached from.
+  const hasOwn = uncurry(Object.prototype.hasOwnProperty);
+  const answeredByMessages = (send, listen, withToken) => {
     const pending = Object.create(null);
     let lastId = 0;
-    webview.addEventListener('message', (event) => {
-      if (typeof event.data !== 'string') return;
-      const reply = parse(event.data);
+    listen((data) => {
+      if (typeof data !== 'string') return;
+      const reply = parse(data);
+      if (!hasOwn(reply, 'result') && !hasOwn(reply, 'error')) return;
       const call = pending[reply.id];
       if (!call) return;
       delete pending[reply.id];
@@ -58,12 +57,31 @@
       new PromiseType((resolve, reject) => {
         lastId += 1;
         pending[lastId] = { resolve, reject };
-        postMessage(message(command, args, lastId));
+        send(message(command, args, lastId, withToken));
       });
   };
-  const post = window.webkit?.messageHandlers?.gearloom
-    ? webkitTransport(window.webkit.messageHandlers.gearloom)
-    : webview2Transport(window.chrome.webview);
+  const webview2Transport = (webview) =>
+    answeredByMessages(
+      webview.postMessage.bind(webview),
+      (receive) => webview.addEventListener('message', (event) => receive(event.data)),
+      true,
+    );
+  const relayTransport = () => {
+    const origin = window.location.origin;
+    const postMessage = window.postMessage.bind(window);
+    const eventSource = uncurry(Object.getOwnPropertyDescriptor(MessageEvent.prototype, 'source').get);
+    const eventData = uncurry(Object.getOwnPropertyDescriptor(MessageEvent.prototype, 'data').get);
+    return answeredByMessages(
+      (text) => postMessage(text, origin),
+      (receive) =>
+        window.addEventListener('message', (event) => {
+          // Only this window's own messages: a frame cannot pose as the relay.
+          if (eventSource(event) === window) receive(eventData(event));
+        }),
+      false,
+    );
+  };
+  const post = window.chrome?.webview ? webview2Transport(window.chrome.webview) : relayTransport();
 
   const invoke = (command, args = {}) => then(post(command, args), parse, fail);
 

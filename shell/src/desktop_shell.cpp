@@ -4,19 +4,15 @@
 #include "page_scripts.h"
 
 namespace gearloom {
-namespace {
-
-std::string bridgeScriptWithToken(std::string_view token) {
-  std::string script(page_scripts::kBridge);
-  const auto at = script.find(page_scripts::kBridgeTokenPlaceholder);
-  script.replace(at, page_scripts::kBridgeTokenPlaceholder.size(), token);
-  return script;
+DesktopShell::DesktopShell(std::string bridgeToken) : bridge_(std::move(bridgeToken)) {
+  pageScripts_.push_back(withBridgeToken(page_scripts::kBridge));
 }
 
-}  // namespace
-
-DesktopShell::DesktopShell(std::string bridgeToken) : bridge_(std::move(bridgeToken)) {
-  pageScripts_.push_back(bridgeScriptWithToken(bridge_.token()));
+std::string DesktopShell::withBridgeToken(std::string_view script) const {
+  std::string filled(script);
+  const auto at = filled.find(page_scripts::kBridgeTokenPlaceholder);
+  filled.replace(at, page_scripts::kBridgeTokenPlaceholder.size(), bridge_.token());
+  return filled;
 }
 
 void DesktopShell::addCommand(ServiceCommand command) {

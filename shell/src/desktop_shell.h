@@ -29,6 +29,8 @@ class DesktopShell {
   explicit DesktopShell(std::string bridgeToken);
 
   std::span<const CommandGrant> grants() const { return grants_; }
+  // The script with the bridge's token in place of its placeholder.
+  std::string withBridgeToken(std::string_view script) const;
   const std::vector<std::string>& pageScripts() const { return pageScripts_; }
 
   // A service command: registered with the bridge and granted to the main window.

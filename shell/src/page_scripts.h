@@ -7,6 +7,8 @@ namespace gearloom::page_scripts {
 
 // Holds the placeholder kBridgeTokenPlaceholder, replaced by the process's token.
 extern const std::string_view kBridge;
+// WebKitGTK's relay between the bridge and the shell's script world; holds the placeholder too.
+extern const std::string_view kBridgeRelay;
 extern const std::string_view kAlert;
 extern const std::string_view kLinkOpening;
 

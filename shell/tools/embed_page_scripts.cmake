@@ -2,6 +2,7 @@
 # Usage: cmake -DPAGE_DIR=<shell/page> -DOUTPUT=<file.cpp> -P embed_page_scripts.cmake
 set(scripts
   kBridge bridge.js
+  kBridgeRelay bridge-relay.js
   kAlert alert.js
   kLinkOpening link-opening.js)
 

@@ -6,6 +6,7 @@
 #include "host/gtk/context_menu.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/view_identity.h"
+#include "page_scripts.h"
 
 namespace gearloom {
 namespace {
@@ -17,16 +18,22 @@ GPtr<GdkPixbuf> iconPixbuf(const WindowIcon& icon) {
                                                    WindowIcon::kSize * 4));
 }
 
-// The page scripts run in the top frame of packaged pages only, before the page's own script.
+// The page scripts run in the top frame of packaged pages only, before the page's own script,
+// and the bridge's relay beside them in the shell's own script world.
 GPtr<WebKitUserContentManager> contentManagerWith(const DesktopShell& shell) {
   GPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
   const std::string packagedPages = std::string(kInternalOrigin) + "/*";
   const char* const allowList[] = {packagedPages.c_str(), nullptr};
+  constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+  constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+  const auto add = [&](WebKitUserScript* script) {
+    webkit_user_content_manager_add_script(manager.get(), GPtr<WebKitUserScript>(script).get());
+  };
+  const std::string relay = shell.withBridgeToken(page_scripts::kBridgeRelay);
+  add(webkit_user_script_new_for_world(relay.c_str(), kFrames, kTime, kBridgeWorld, allowList,
+                                       nullptr));
   for (const std::string& source : shell.pageScripts()) {
-    const GPtr<WebKitUserScript> script(
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
-    webkit_user_content_manager_add_script(manager.get(), script.get());
+    add(webkit_user_script_new(source.c_str(), kFrames, kTime, allowList, nullptr));
   }
   return manager;
 }

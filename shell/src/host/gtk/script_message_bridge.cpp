@@ -28,7 +28,7 @@ ScriptMessageBridge::ScriptMessageBridge(const DesktopShell& shell) : shell_(she
 void ScriptMessageBridge::attach(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName,
-                                                                         nullptr);
+                                                                         kBridgeWorld);
   messages_.emplace(manager, "script-message-with-reply-received::gearloom",
                     G_CALLBACK(&ScriptMessageBridge::onMessage), this);
 }

@@ -9,7 +9,11 @@
 
 namespace gearloom {
 
-// Answers `invoke` calls that the page posts to the script-message handler `gearloom`.
+// The script world in which the handler exists; only the top frame's relay runs in it.
+inline constexpr char kBridgeWorld[] = "gearloom-bridge";
+
+// Answers `invoke` calls posted to the script-message handler `gearloom` of the shell's own script
+// world, which only the relay in the top frame reaches.
 class ScriptMessageBridge {
  public:
   explicit ScriptMessageBridge(const DesktopShell& shell);
