@@ -6,6 +6,7 @@
 namespace gearloom {
 DesktopShell::DesktopShell(std::string bridgeToken) : bridge_(std::move(bridgeToken)) {
   pageScripts_.push_back(withBridgeToken(page_scripts::kBridge));
+  pageScripts_.emplace_back(page_scripts::kContextMenu);
 }
 
 std::string DesktopShell::withBridgeToken(std::string_view script) const {

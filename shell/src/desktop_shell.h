@@ -25,7 +25,8 @@ inline constexpr std::span<const std::string_view> kUnscoped;
 // adds to every page in the order they run, and the paths the save dialog permits writing to.
 class DesktopShell {
  public:
-  // A shell with its default settings: the bridge, whose page script knows the token.
+  // A shell with its default settings: the bridge, whose page script knows the token, and the
+  // page script that keeps the web view's context menu to text editing.
   explicit DesktopShell(std::string bridgeToken);
 
   std::span<const CommandGrant> grants() const { return grants_; }

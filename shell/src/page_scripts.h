@@ -10,6 +10,7 @@ extern const std::string_view kBridge;
 // WebKitGTK's relay between the bridge and the shell's script world; holds the placeholder too.
 extern const std::string_view kBridgeRelay;
 extern const std::string_view kAlert;
+extern const std::string_view kContextMenu;
 extern const std::string_view kLinkOpening;
 
 inline constexpr std::string_view kBridgeTokenPlaceholder = "__GEARLOOM_BRIDGE_TOKEN__";

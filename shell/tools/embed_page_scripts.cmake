@@ -4,6 +4,7 @@ set(scripts
   kBridge bridge.js
   kBridgeRelay bridge-relay.js
   kAlert alert.js
+  kContextMenu context-menu.js
   kLinkOpening link-opening.js)
 
 set(source "// Generated from shell/page by embed_page_scripts.cmake.\n")
