@@ -48,8 +48,12 @@ void CredentialStore::store(std::string_view secret, Done done) {
 }
 
 void CredentialStore::clear(Done done) {
-  if (!CredDeleteW(target_.c_str(), CRED_TYPE_GENERIC, 0) && GetLastError() != ERROR_NOT_FOUND) {
-    return done(credentialFailure(GetLastError()));
+  if (!CredDeleteW(target_.c_str(), CRED_TYPE_GENERIC, 0)) {
+    const DWORD error = GetLastError();
+    // Nothing to clear, or no credential set for this logon session that could hold a copy.
+    if (error != ERROR_NOT_FOUND && error != ERROR_NO_SUCH_LOGON_SESSION) {
+      return done(credentialFailure(error));
+    }
   }
   done(gearloom::Done{});
 }

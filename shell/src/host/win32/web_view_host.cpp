@@ -149,6 +149,13 @@ HRESULT WebViewHost::onControllerCreated(HRESULT result, ICoreWebView2Controller
   if (FAILED(controller_->get_CoreWebView2(view_.put())) || !view_) {
     setupFailed("creating the view", E_NOINTERFACE);
   }
+  // The developer tools (and the menu's "Inspect") would run any script in the page. The default
+  // context menu stays, since on text fields it is the only way to cut, copy and paste with the
+  // mouse; the context-menu page script offers it nowhere else.
+  ComPtr<ICoreWebView2Settings> settings;
+  if (SUCCEEDED(view_->get_Settings(settings.put())) && settings) {
+    settings->put_AreDevToolsEnabled(FALSE);
+  }
   addPageScripts();
 
   EventToken token{};
