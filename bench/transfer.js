@@ -39,8 +39,8 @@ const downloadButton = (title) =>
   `//*[contains(@class,'granule-item')][.//*[normalize-space(text())='${title}']]` +
   `//button[normalize-space(.)='下载（含水印）']`;
 
-// One download through the detail view: click, the save dialog, the toast. The time the dialog
-// waits for its answer is not counted; everything else is.
+// One download through the detail view: click, the save dialog, the toast. The time from the
+// dialog showing until it closes with its answer is not counted; everything else is.
 export async function downloadThroughApp(app, file, target) {
   const watch = await startPeakWatch(await appProcesses());
   const button = await app.find(downloadButton(file.title));
@@ -51,6 +51,12 @@ export async function downloadThroughApp(app, file, target) {
   await pressKey(dialog, 'ctrl+a');
   await typeText(dialog, target);
   await pressKey(dialog, 'Return');
+  // A GTK save dialog, in any program, answers about half a second after Enter; the download
+  // starts when it closes with its answer, so that is where the member's time in it ends.
+  await soon(
+    async () => !(await windowsTitled('Save File')).includes(dialog),
+    'the dialog to close',
+  );
   const answered = Date.now();
   await soon(
     async () => (await app.findAll(byText(`已保存到：${target}`))).length > 0,
