@@ -96,10 +96,14 @@ export function LibraryView({
     [select],
   );
 
-  useEffect(() => {
-    searchTimer.current = setTimeout(() => applySearch(searchText), SEARCH_DELAY_MS);
-    return () => clearTimeout(searchTimer.current);
-  }, [searchText, applySearch]);
+  // The delay runs from the change itself, not from an effect after the render that shows it.
+  const changeSearchText = (text: string) => {
+    setSearchText(text);
+    clearTimeout(searchTimer.current);
+    searchTimer.current = setTimeout(() => applySearch(text), SEARCH_DELAY_MS);
+  };
+
+  useEffect(() => () => clearTimeout(searchTimer.current), []);
 
   const setFilter = (key: FacetKey, values: string[]) =>
     select((current) => ({
@@ -118,7 +122,7 @@ export function LibraryView({
 
   const clearAll = () => {
     if (hasFilter) select((current) => ({ ...current, filters: NO_FILTERS, page: 1 }));
-    setSearchText('');
+    changeSearchText('');
     // The button goes with the empty state; the keyboard goes on from the search box.
     searchBox.current?.focus();
   };
@@ -223,7 +227,7 @@ export function LibraryView({
             value={searchText}
             placeholder="搜索作品名称 / 简介 / 标签"
             aria-label="全局关键词搜索"
-            onInput={(event) => setSearchText(event.currentTarget.value)}
+            onInput={(event) => changeSearchText(event.currentTarget.value)}
             // Enter searches at once; typing keeps its delay.
             onKeyDown={(event) => {
               if (event.key === 'Enter' && !event.isComposing)
@@ -235,7 +239,7 @@ export function LibraryView({
               type="button"
               class="clear-btn"
               aria-label="清空搜索"
-              onClick={() => setSearchText('')}
+              onClick={() => changeSearchText('')}
             >
               ×
             </button>
