@@ -174,5 +174,19 @@ TEST_F(DownloadServiceTest, ADiscardedDownloadCannotBeSaved) {
   EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+TEST_F(DownloadServiceTest, ANewDownloadDropsOneStillWaitingForItsPlace) {
+  auto forgotten = std::make_shared<testing::FakeBody>("left behind by a reloaded page");
+  const auto first = start(200, forgotten);
+  const auto second = start(200, std::make_shared<testing::FakeBody>("wanted"));
+  EXPECT_EQ(forgotten.use_count(), 1) << "the shell no longer holds the first body";
+  EXPECT_FALSE(call("download.progress", {{"id", (*first)["id"]}})->ok());
+
+  const auto target = folder.path() / "wanted.bin";
+  choose(target);
+  const auto saved = save(second, target);
+  ASSERT_TRUE(saved && saved->ok()) << saved->error();
+  EXPECT_EQ(readAll(target), "wanted");
+}
+
 }  // namespace
 }  // namespace gearloom

@@ -143,6 +143,9 @@ class Downloads {
                 {"contentDisposition",
                  head.contentDisposition ? Json(*head.contentDisposition) : Json(nullptr)}};
     if (isSuccess(head.status)) {
+      // The page waits on one save dialog at a time: a body still held from an earlier start (its
+      // page reloaded while the dialog was open) is dropped, which ends its connection.
+      std::erase_if(held_, [](const auto& entry) { return !entry.second->saving; });
       const std::uint64_t id = nextId_++;
       held_.emplace(id, std::make_shared<HeldDownload>(
                             HeldDownload{.body = fetched.body, .total = head.contentLength}));
