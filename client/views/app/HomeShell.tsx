@@ -122,7 +122,6 @@ export function HomeShell({
         />
       )}
       <nav class="tab-nav" aria-label="主导航">
-        {/* Moving along the tabs only focuses them: choosing one drops what the tab showed. */}
         <TabList
           tabs={HOME_TABS}
           active={activeTab}
@@ -130,7 +129,6 @@ export function HomeShell({
           listClass="tab-bar"
           tabClass="tab-item"
           label="主导航"
-          chooseOnMove={false}
         />
       </nav>
       <main class="tab-main">

@@ -16,9 +16,9 @@ const MOVES: Readonly<Record<string, (index: number, count: number) => number>> 
 
 /**
  * A row of tabs, one of them selected; the style roles of the list and its tabs vary by view.
- * The row is one Tab stop (the selected tab); the arrow keys, Home and End move along it. Where a
- * tab's screen is cheap to show, moving also chooses it; with `chooseOnMove` false (screens that
- * load or drop what was typed) Enter or Space chooses the focused tab.
+ * The row is one Tab stop (the selected tab); the arrow keys, Home and End move along it, and Enter
+ * or Space chooses the focused tab, since a tab's screen may load or drop what was typed. Where the
+ * screens are cheap to show, `chooseOnMove` makes moving choose the tab too.
  */
 export function TabList<K extends string>({
   tabs,
@@ -27,7 +27,7 @@ export function TabList<K extends string>({
   listClass,
   tabClass,
   label,
-  chooseOnMove = true,
+  chooseOnMove = false,
 }: {
   tabs: readonly TabEntry<K>[];
   active: K;

@@ -63,6 +63,7 @@ export function GranulePanel({
         listClass="kind-tabs"
         tabClass="kind-tab"
         label="知识颗粒分类"
+        chooseOnMove
       />
       <div class="granule-list" role="tabpanel">
         {shown.length === 0 ? (

@@ -79,7 +79,6 @@ export function ReviewTab({
           listClass="admin-tabs"
           tabClass="admin-tab"
           label="审核状态"
-          chooseOnMove={false}
         />
       </div>
       <ClaimItems

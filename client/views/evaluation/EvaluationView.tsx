@@ -245,7 +245,6 @@ export function EvaluationView({ me }: { me: User }) {
         listClass="admin-tabs zc-tabs"
         tabClass="admin-tab"
         label="综测"
-        chooseOnMove={false}
       />
       <div
         ref={panel}

@@ -122,6 +122,7 @@ export function LoginView({
           onChoose={switchMode}
           listClass="auth-tabs"
           tabClass="auth-tab"
+          chooseOnMove
         />
         <form class="auth-form" onSubmit={submit}>
           <label class="field">

@@ -117,7 +117,6 @@ export function AdminConsole({
           listClass="admin-tabs"
           tabClass="admin-tab"
           label="管理"
-          chooseOnMove={false}
         />
       }
     >
