@@ -6,29 +6,15 @@ import { rm, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { byLabel, byRole, byText } from '../e2e/shell/app-flows.js';
-import { pressKey, typeText, windowsTitled } from '../e2e/shell/x11.js';
+import { waitFor } from '../e2e/shell/webdriver.js';
+import { pressKey, typeText, waitForWindow, windowsTitled } from '../e2e/shell/x11.js';
 import { appProcesses, startPeakWatch } from './processes.js';
 
 const run = promisify(execFile);
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 // Polls every few milliseconds, so the times are not rounded up to a slow polling step.
-async function soon(check, what, timeoutMs = 120000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const value = await check();
-    if (value) return value;
-    await pause(5);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
-async function newWindowTitled(title, except = []) {
-  return soon(async () => {
-    const found = (await windowsTitled(title)).filter((id) => !except.includes(id));
-    return found.length === 1 && found[0];
-  }, `a window titled ${title}`);
-}
+const POLL = { timeoutMs: 120000, intervalMs: 5 };
+const soon = (check, what) => waitFor(check, what, POLL);
+const newWindowTitled = (title, except = []) => waitForWindow(title, { except, ...POLL });
 
 async function curlSeconds(args) {
   const { stdout } = await run('curl', ['-s', '-S', '-f', '-w', '%{time_total}', ...args]);

@@ -54,14 +54,14 @@ export async function pressKey(windowId, key) {
 }
 
 // The one visible window with this title that is not one of `except`.
-export function waitForWindow(title, { except = [], timeoutMs } = {}) {
+export function waitForWindow(title, { except = [], timeoutMs, intervalMs } = {}) {
   return waitFor(
     async () => {
       const found = (await windowsTitled(title)).filter((id) => !except.includes(id));
       return found.length === 1 ? found[0] : null;
     },
     `a window titled ${title}`,
-    { timeoutMs },
+    { timeoutMs, intervalMs },
   );
 }
 
