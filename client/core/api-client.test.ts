@@ -29,6 +29,8 @@ describe('parseContentDisposition', () => {
     [`attachment; filename*=UTF-8'zh'%E6%8A%A5.txt`, 'download'],
     [`attachment; filename=  a.txt  `, 'a.txt'],
     [`attachment; filename="../../etc/passwd"`, '../../etc/passwd'],
+    [`attachment; filename="report; final.pdf"; size=3`, 'report; final.pdf'],
+    [`attachment; filename="unclosed; size=3`, 'unclosed'],
     ['attachment', 'download'],
     ['', 'download'],
     [null, 'download'],

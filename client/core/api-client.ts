@@ -287,7 +287,8 @@ export async function openDownload(path: string): Promise<OpenedDownload> {
 }
 
 const EXTENDED_NAME = /filename\*=UTF-8''([^;]+)/i;
-const PLAIN_NAME = /filename="?([^";]+)/i;
+// A quoted name may hold ";" ("report; final.pdf"); only an unquoted one ends there.
+const PLAIN_NAME = /filename=(?:"([^"]+)"|"?([^";]+))/i;
 
 /** The file name a `Content-Disposition` header gives; "download" when it gives none. */
 export function parseContentDisposition(header: string | null | undefined): string {
@@ -301,7 +302,7 @@ export function parseContentDisposition(header: string | null | undefined): stri
     }
   }
   const plain = PLAIN_NAME.exec(header);
-  return plain ? trimText(plain[1]) : 'download';
+  return plain ? trimText(plain[1] ?? plain[2]) : 'download';
 }
 
 const CONTROL_CHARACTERS = /[\p{Cc}\p{Bidi_Control}]/gu;

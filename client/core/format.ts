@@ -29,6 +29,24 @@ function offsetMinutes(zone: string): number {
   return sign * (Number(digits.slice(0, 2)) * 60 + Number(digits.slice(2, 4) || '0'));
 }
 
+function daysInMonth(year: number, month: number): number {
+  const lastDay = new Date(0);
+  lastDay.setUTCFullYear(year, month, 0);
+  return lastDay.getUTCDate();
+}
+
+// The date setters roll a day 0 or a minute 75 over into its neighbour: such a text is no time.
+function isRealTime(y: number, mo: number, d: number, h: number, mi: number, s: number): boolean {
+  const validDate = mo >= 1 && mo <= 12 && d >= 1 && d <= daysInMonth(y, mo);
+  return validDate && h <= 23 && mi <= 59 && s <= 59;
+}
+
+function isRealOffset(zone: string): boolean {
+  if (zone.toUpperCase() === 'Z') return true;
+  const digits = zone.slice(1).replace(':', '');
+  return Number(digits.slice(0, 2)) <= 23 && Number(digits.slice(2, 4) || '0') <= 59;
+}
+
 // Parsed by hand: engines disagree on date-only forms (UTC), space separators and long fractions.
 function parseIsoTime(text: string): Date | null {
   const match = ISO_TIME.exec(text.trim());
@@ -36,6 +54,7 @@ function parseIsoTime(text: string): Date | null {
   const [, year, month, day, hour = '0', minute = '0', second = '0', zone] = match;
   const fields = [year, month, day, hour, minute, second].map(Number);
   const [y, mo, d, h, mi, s] = fields;
+  if (!isRealTime(y, mo, d, h, mi, s) || (zone !== undefined && !isRealOffset(zone))) return null;
   const date = new Date(0);
   if (zone === undefined) {
     date.setFullYear(y, mo - 1, d);
