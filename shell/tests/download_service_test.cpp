@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/platform_file.h"
+#include "os/platform_file.h"
 #include "test_support.h"
 
 namespace gearloom {

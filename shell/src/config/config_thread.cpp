@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "fatal.h"
-#include "host/thread_with_stack.h"
+#include "os/thread_with_stack.h"
 
 namespace gearloom {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "host/platform_file.h"
+#include "os/platform_file.h"
 #include "result.h"
 
 namespace gearloom {

@@ -5,7 +5,7 @@
 
 #include "config/config_thread.h"
 #include "config/shell_config.h"
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "config/shell_config.h"
 #include "host/win32/main_window.h"
-#include "host/win32/wide_text.h"
 #include "host/win32/window_geometry.h"
+#include "os/win32/wide_text.h"
 
 int main() {
   using namespace gearloom;

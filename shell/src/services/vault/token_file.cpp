@@ -3,7 +3,7 @@
 #include <span>
 #include <utility>
 
-#include "host/platform_file.h"
+#include "os/platform_file.h"
 
 namespace gearloom {
 namespace {

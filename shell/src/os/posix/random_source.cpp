@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fatal.h"
-#include "host/random_token.h"
+#include "os/random_token.h"
 
 namespace gearloom {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/win32/ui_thread_tasks.h"
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {

@@ -2,7 +2,7 @@
 #include <bcrypt.h>
 
 #include "fatal.h"
-#include "host/random_token.h"
+#include "os/random_token.h"
 
 namespace gearloom {
 

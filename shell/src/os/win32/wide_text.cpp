@@ -1,4 +1,4 @@
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {

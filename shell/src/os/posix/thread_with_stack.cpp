@@ -1,4 +1,4 @@
-#include "host/thread_with_stack.h"
+#include "os/thread_with_stack.h"
 
 #include <pthread.h>
 

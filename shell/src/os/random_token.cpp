@@ -1,4 +1,4 @@
-#include "host/random_token.h"
+#include "os/random_token.h"
 
 #include <array>
 

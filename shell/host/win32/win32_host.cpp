@@ -9,11 +9,11 @@
 #include "config/shell_config.h"
 #include "desktop_shell.h"
 #include "fatal.h"
-#include "host/platform_file.h"
-#include "host/random_token.h"
 #include "host/win32/runtime_locator.h"
 #include "host/win32/web_view_host.h"
-#include "host/win32/wide_text.h"
+#include "os/platform_file.h"
+#include "os/random_token.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 

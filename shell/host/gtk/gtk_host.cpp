@@ -10,7 +10,7 @@
 #include "host/gtk/automation.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/web_context.h"
-#include "host/random_token.h"
+#include "os/random_token.h"
 
 namespace gearloom {
 

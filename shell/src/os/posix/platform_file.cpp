@@ -1,4 +1,4 @@
-#include "host/platform_file.h"
+#include "os/platform_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

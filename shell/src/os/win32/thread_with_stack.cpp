@@ -1,8 +1,8 @@
-#include "host/thread_with_stack.h"
+#include "os/thread_with_stack.h"
 
 #include <windows.h>
 
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {

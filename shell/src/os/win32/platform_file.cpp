@@ -1,11 +1,11 @@
-#include "host/platform_file.h"
+#include "os/platform_file.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 // The user-only promise rests on the per-user folders' inherited access rules: the files live
 // below %LOCALAPPDATA%, which only the user (and the system's administrators) can open.

@@ -4,8 +4,8 @@
 #include <shobjidl.h>
 
 #include "host/win32/com_ptr.h"
-#include "host/win32/wide_text.h"
 #include "host/win32/win32_host.h"
+#include "os/win32/wide_text.h"
 #include "services/url_opener.h"
 
 namespace gearloom {

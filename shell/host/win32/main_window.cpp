@@ -3,8 +3,8 @@
 #include <shellscalingapi.h>
 
 #include "fatal.h"
-#include "host/win32/wide_text.h"
 #include "host/win32/window_geometry.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "result.h"
 
-// The few file operations the services need, implemented once per platform (host/posix/,
-// host/win32/). Failures carry the system's own text only; the callers name the file.
+// The few file operations the services need, implemented once per platform (os/posix/,
+// os/win32/). Failures carry the system's own text only; the callers name the file.
 namespace gearloom {
 
 // Paths travel as UTF-8 text; on Windows the native form is UTF-16, so convert explicitly.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bridge/origin_policy.h"
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/platform_file.h"
-#include "host/win32/wide_text.h"
+#include "os/platform_file.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {

@@ -12,7 +12,7 @@
 #include "fatal.h"
 #include "host/win32/com_callback.h"
 #include "host/win32/environment_options.h"
-#include "host/win32/wide_text.h"
+#include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {
