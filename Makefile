@@ -6,7 +6,7 @@ PORT ?= 8000
 WINDOWS_BUILD_DIR ?= build-win
 export WINDOWS_BUILD_DIR
 
-.PHONY: deps configure build run check devserver bench windows
+.PHONY: deps configure build run check devserver bench windows package
 
 deps:
 	scripts/install-deps.sh
@@ -22,7 +22,7 @@ run: configure
 	cmake --build $(BUILD_DIR) -j2 --target gearloom
 	scripts/run.sh
 
-check: build windows
+check: build windows package
 	scripts/check.sh
 
 # The Windows executable, cross-built with MinGW-w64; the asset packer runs from the native build.
@@ -32,6 +32,11 @@ windows: configure
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DGEARLOOM_HOST_PACKER=$(abspath $(BUILD_DIR))/shell/gearloom-pack
 	cmake --build $(WINDOWS_BUILD_DIR) -j2
+
+# The Debian package $(BUILD_DIR)/gearloom_<version>_amd64.deb (CPack; see packaging/debian/).
+package: configure
+	cmake --build $(BUILD_DIR) -j2 --target gearloom debian-doc
+	cd $(BUILD_DIR) && cpack -G DEB
 
 devserver: deps
 	node devserver/main.js --port $(PORT)

@@ -37,3 +37,6 @@ HOME="$scratch_home" run_in_session node --test --test-concurrency=1 e2e/shell/
 
 echo "== Windows build: resources, unit tests and window under Wine"
 scripts/check-windows.sh
+
+echo "== Debian package: lint, install, start from PATH, remove"
+scripts/check-package.sh

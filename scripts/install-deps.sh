@@ -13,6 +13,10 @@ packages=(
   fonts-noto-cjk fonts-noto-color-emoji
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 python3-pefile openbox
 )
+# Packaging and its checks only (the Windows installer, the Debian package): not needed to run.
+packages+=(
+  nsis dpkg-dev file lintian desktop-file-utils appstream
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
