@@ -10,6 +10,7 @@ set_source_files_properties("${WINDOWS_RESOURCES}" PROPERTIES
 # The Win32 + WebView2 host: windows, web views, the asset scheme, and the native services'
 # platform side (dialogs, default handler, WinHTTP fetcher, Credential Manager, user folders).
 add_library(gearloom_host STATIC
+  host/win32/app_identity.cpp
   host/win32/credential_store.cpp
   host/win32/environment_options.cpp
   host/win32/main_window.cpp
@@ -31,7 +32,8 @@ target_link_libraries(gearloom PRIVATE gearloom_host gearloom_embedded_assets)
 set_target_properties(gearloom PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 # The Win32 host's own tests; scripts/check-windows.sh runs the test binary under Wine.
-target_sources(gearloom_tests PRIVATE tests/win32/config_thread_win32_test.cpp
+target_sources(gearloom_tests PRIVATE tests/win32/app_identity_test.cpp
+                                      tests/win32/config_thread_win32_test.cpp
                                       tests/win32/win32_services_test.cpp
                                       tests/win32/winhttp_fetcher_test.cpp)
 target_link_libraries(gearloom_tests PRIVATE gearloom_host ws2_32)

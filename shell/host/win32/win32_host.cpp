@@ -9,6 +9,7 @@
 #include "config/shell_config.h"
 #include "desktop_shell.h"
 #include "fatal.h"
+#include "host/win32/app_identity.h"
 #include "host/win32/runtime_locator.h"
 #include "host/win32/web_view_host.h"
 #include "os/platform_file.h"
@@ -66,6 +67,8 @@ void Win32Host::run(const DesktopShell& shell) {
     fatalError("failed to run the application: COM cannot be initialised");
   }
   comReady_ = true;
+  // Without it the taskbar groups by the executable's path instead: the program still runs.
+  static_cast<void>(claimApplicationIdentity(config_.identifier));
 
   // Before any window: without the runtime there is nothing to show in it.
   const auto runtime = loadInstalledRuntime();
