@@ -25,7 +25,8 @@ run: configure
 check: build windows package
 	scripts/check.sh
 
-# The Windows executable, cross-built with MinGW-w64; the asset packer runs from the native build.
+# The Windows executable and its installer, cross-built with MinGW-w64; the asset packer runs from
+# the native build.
 windows: configure
 	cmake --build $(BUILD_DIR) --target gearloom-pack -j2
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \

@@ -8,6 +8,10 @@ build=${WINDOWS_BUILD_DIR:-build-win}
 
 echo "-- resources of $build/gearloom.exe"
 /usr/bin/python3 scripts/windows/check_resources.py "$build/gearloom.exe"
+version=$(sed -n 's/^project(gearloom VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+echo "-- resources of $build/gearloom-$version-setup.exe"
+/usr/bin/python3 scripts/windows/check_installer.py "$build/gearloom-$version-setup.exe" \
+  icons/icon.ico "$version"
 
 prefix=$(mktemp -d)
 trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT

@@ -80,3 +80,6 @@ wait_for_exit "$app" || status=$?
 grep -q 'failed to set up the web view' "$scratch/gearloom.err" ||
   fail "no diagnostic on stderr: $(cat "$scratch/gearloom.err")"
 ok "the program then ends abnormally (status $status) with the diagnostic on stderr"
+
+echo "-- the installer"
+scripts/windows/installer-checks.sh "$build"
