@@ -7,6 +7,8 @@ set -euo pipefail
 build=$1
 version=$(sed -n 's/^project(gearloom VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 wine=/usr/lib/wine/wine64
+# Shortcuts must not become menu entries and icons in the home folder of the user running the checks.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
 installer="$build/gearloom-$version-setup.exe"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gearloom'
 
