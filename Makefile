@@ -9,7 +9,7 @@ export WINDOWS_BUILD_DIR
 .PHONY: deps configure build run check devserver bench windows package
 
 deps:
-	scripts/install-deps.sh
+	scripts/install-deps.sh all
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -17,10 +17,16 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j2
 
-# Builds only the executable it starts, not the test programs.
-run: configure
-	cmake --build $(BUILD_DIR) -j2 --target gearloom
-	scripts/run.sh
+# Installs only what running needs and builds only the executable it starts, one line per stage
+# (the stages' output goes to $(RUN_LOG)).
+RUN_LOG = $(BUILD_DIR)/make-run.log
+run:
+	@mkdir -p $(BUILD_DIR) && : >$(RUN_LOG)
+	@scripts/stage.sh $(RUN_LOG) "Installing what running needs" scripts/install-deps.sh run
+	@scripts/stage.sh $(RUN_LOG) "Configuring the build" \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	@scripts/stage.sh $(RUN_LOG) "Building gearloom" cmake --build $(BUILD_DIR) -j2 --target gearloom
+	@scripts/run.sh
 
 check: build windows package
 	scripts/check.sh

@@ -25,7 +25,11 @@ else
     # The bus and the services it starts (keyring, accessibility bus) write to the log; this script
     # runs again inside it and takes the terminal back from fds 3 and 4.
     exec 3>&1 4>&2
-    GEARLOOM_RUN_TERMINAL=1 exec dbus-run-session -- "$0" "$@" >>"$log" 2>&1
+    # Ctrl-C reaches the bus too; it is how the member ends the client, not a failure.
+    trap 'exit 0' INT
+    status=0
+    GEARLOOM_RUN_TERMINAL=1 dbus-run-session -- "$0" "$@" >>"$log" 2>&1 || status=$?
+    exit "$status"
   fi
 fi
 
@@ -40,7 +44,9 @@ stop_children() {
   done
 }
 trap stop_children EXIT
-trap 'exit 130' INT TERM
+# Ctrl-C is how the member ends the client: a normal end, not an error for make.
+trap 'exit 0' INT
+trap 'exit 143' TERM
 
 answers() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
 
