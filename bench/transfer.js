@@ -32,17 +32,14 @@ export async function downloadThroughApp(app, file, target) {
   const button = await app.find(downloadButton(file.title));
   const clicked = Date.now();
   await app.click(button);
-  const dialog = await newWindowTitled('Save File');
+  const dialog = await newWindowTitled('Save As');
   const shown = Date.now();
   await pressKey(dialog, 'ctrl+a');
   await typeText(dialog, target);
   await pressKey(dialog, 'Return');
   // A GTK save dialog, in any program, answers about half a second after Enter; the download
   // starts when it closes with its answer, so that is where the member's time in it ends.
-  await soon(
-    async () => !(await windowsTitled('Save File')).includes(dialog),
-    'the dialog to close',
-  );
+  await soon(async () => !(await windowsTitled('Save As')).includes(dialog), 'the dialog to close');
   const answered = Date.now();
   await soon(
     async () => (await app.findAll(byText(`已保存到：${target}`))).length > 0,

@@ -6,7 +6,9 @@ add_library(gearloom_host STATIC
   host/gtk/context_menu.cpp
   host/gtk/gtk_desktop_services.cpp
   host/gtk/gtk_host.cpp
+  host/gtk/input_method.cpp
   host/gtk/main_window.cpp
+  host/gtk/native_labels.cpp
   host/gtk/raw_command_bridge.cpp
   host/gtk/scheme_response.cpp
   host/gtk/script_message_bridge.cpp
@@ -30,7 +32,8 @@ install(TARGETS gearloom RUNTIME DESTINATION bin)
 # The POSIX primitives' and the GTK host's own tests; CTest runs the whole test binary.
 target_sources(gearloom_tests PRIVATE tests/config_thread_posix_test.cpp
                                       tests/vault_token_file_test.cpp
-                                      tests/gtk/context_menu_test.cpp)
+                                      tests/gtk/context_menu_test.cpp
+                                      tests/gtk/native_choices_test.cpp)
 target_link_libraries(gearloom_tests PRIVATE gearloom_host)
 include(GoogleTest)
 gtest_discover_tests(gearloom_tests DISCOVERY_MODE PRE_TEST)

@@ -129,12 +129,12 @@ export async function openWork(app, title) {
 
 // Answers the native save dialog with `target` typed in its name field, as a user would.
 export async function answerSaveDialog(target) {
-  const dialog = await waitForWindow('Save File');
+  const dialog = await waitForWindow('Save As');
   await pressKey(dialog, 'ctrl+a');
   await typeText(dialog, target);
   await pressKey(dialog, 'Return');
   await waitFor(
-    async () => !(await windowsTitled('Save File')).includes(dialog),
+    async () => !(await windowsTitled('Save As')).includes(dialog),
     'the save dialog to close',
   );
 }

@@ -28,16 +28,16 @@ test('alert returns while its native message box is still open', async () => {
 test('cancelling the save dialog answers null', async () => {
   await app.shell.execute(`
     window.e2eSave = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: '作品附件.zip' } });`);
-  const dialog = await waitForWindow('Save File');
-  await closeWith(dialog, 'Save File', 'Escape');
+  const dialog = await waitForWindow('Save As');
+  await closeWith(dialog, 'Save As', 'Escape');
   assert.equal(await app.shell.execute('return await window.e2eSave;'), null);
 });
 
 test('accepting the save dialog answers the chosen path with the suggested name', async () => {
   await app.shell.execute(`
     window.e2eSave = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: 'report 2025.pdf' } });`);
-  const dialog = await waitForWindow('Save File');
-  await closeWith(dialog, 'Save File', 'Return');
+  const dialog = await waitForWindow('Save As');
+  await closeWith(dialog, 'Save As', 'Return');
   const chosen = await app.shell.execute('return await window.e2eSave;');
   assert.equal(path.basename(chosen), 'report 2025.pdf');
   assert.ok(path.isAbsolute(chosen), chosen);

@@ -30,11 +30,11 @@ const app = shellForFile({
 async function chooseInDialog(name) {
   await app.shell.execute(`
     window.e2eChosen = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: 'x.bin' } });`);
-  const dialog = await waitForWindow('Save File');
+  const dialog = await waitForWindow('Save As');
   await pressKey(dialog, 'ctrl+a');
   await typeText(dialog, name);
   await pressKey(dialog, 'Return');
-  await waitFor(async () => !(await windowsTitled('Save File')).includes(dialog), 'the dialog');
+  await waitFor(async () => !(await windowsTitled('Save As')).includes(dialog), 'the dialog');
   return app.shell.execute('return await window.e2eChosen;');
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/shell_config.h"
 #include "host/gtk/gtk_host.h"
+#include "host/gtk/native_labels.h"
 
 namespace gearloom {
 
@@ -37,8 +38,9 @@ const char* saveFolder() {
 
 void GtkHost::askSavePath(std::string_view suggestedName,
                           std::function<void(std::optional<std::string>)> done) {
+  // Without labels of ours, GTK gives the buttons its own, in the member's language.
   GPtr<GtkFileChooserNative> chooser(gtk_file_chooser_native_new(
-      "Save File", parent_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel"));
+      saveDialogTitle().c_str(), parent_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
   GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser.get());
   gtk_file_chooser_set_do_overwrite_confirmation(fileChooser, TRUE);
   gtk_file_chooser_set_current_folder(fileChooser, saveFolder());

@@ -8,6 +8,7 @@
 #include "fatal.h"
 #include "host/gtk/asset_scheme.h"
 #include "host/gtk/automation.h"
+#include "host/gtk/input_method.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/web_context.h"
 #include "os/random_token.h"
@@ -49,6 +50,7 @@ void GtkHost::run(const DesktopShell& shell) {
   if (!gtk_init_check(nullptr, nullptr)) {
     fatalError("failed to run the application: cannot open the display");
   }
+  useBuiltInInputMethodWithoutServer();
   const auto context = createWebContext(folders_);
   registerAssetScheme(context.get(), shell, config_);
   std::optional<AutomationHook> automation;
