@@ -217,6 +217,35 @@ describe('server address', () => {
     expect(server.requests[0].url).toBe('http://10.0.0.5:8000/api/auth/login');
   });
 
+  it.each(['192.168.1.20:8000', 'ftp://club.example.org', 'http://', '   '])(
+    'refuses %j with the address rule and keeps the stored address',
+    async (typed) => {
+      localStorage.setItem('glm.baseURL', 'http://10.0.0.5:8000');
+      const { user } = renderLogin();
+      await user.click(screen.getByRole('button', { name: '服务器设置' }));
+      const field = screen.getByLabelText('服务器地址');
+      await user.clear(field);
+      if (typed.trim()) await user.type(field, typed);
+      await user.click(screen.getByRole('button', { name: '保存' }));
+
+      expect(screen.getByRole('alert')).toHaveTextContent(
+        '请输入以 http:// 或 https:// 开头的服务器地址',
+      );
+      expect(screen.queryByText('服务器地址已保存')).toBeNull();
+      expect(localStorage.getItem('glm.baseURL')).toBe('http://10.0.0.5:8000');
+      expect(screen.getByText('当前：http://10.0.0.5:8000')).toBeInTheDocument();
+    },
+  );
+
+  it('says so in a toast when the privacy page cannot be opened', async () => {
+    bridge.invoke.mockRejectedValue(new Error('no browser'));
+    const { user } = renderLogin();
+    await user.click(screen.getByRole('button', { name: '《隐私政策》' }));
+    expect(await screen.findByRole('status')).toHaveTextContent(
+      '无法打开：http://127.0.0.1:8000/privacy',
+    );
+  });
+
   it('the server editor opens and closes with "服务器设置"', async () => {
     const { user } = renderLogin();
     const toggle = screen.getByRole('button', { name: '服务器设置' });

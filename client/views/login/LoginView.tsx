@@ -5,9 +5,12 @@ import { clubName, DEFAULT_SETTINGS } from '../../core/branding';
 import { trimText } from '../../core/format';
 import { login, register } from '../../core/api/accounts';
 import { getServerBase, loadRemember, saveSession, setServerBase } from '../../core/session';
-import { isDesktopShell, openExternalUrl } from '../../core/shell-bridge';
+import { isServerAddress, SERVER_ADDRESS_RULE_TEXT } from '../../core/server-address';
+import { isDesktopShell } from '../../core/shell-bridge';
 import { Spinner } from '../common/Spinner';
+import { Toast } from '../common/Toast';
 import { useAction } from '../common/useAction';
+import { useUrlOpener } from '../common/useUrlOpener';
 import { TabList } from '../common/TabList';
 import { LogoBadge } from './LogoBadge';
 import { ServerRow } from './ServerRow';
@@ -48,6 +51,7 @@ export function LoginView({
   const [serverCurrent, setServerCurrent] = useState(getServerBase);
   const [error, setError] = useState('');
   const [notice, setNotice] = useState('');
+  const [openFailedText, openUrl] = useUrlOpener();
 
   const subtitle = settings?.welcome_text || DEFAULT_SETTINGS.welcome_text;
   const registering = mode === 'register';
@@ -59,6 +63,12 @@ export function LoginView({
   }
 
   function saveServer(typed: string) {
+    // Anything else would be stored and every request sent nowhere.
+    if (!isServerAddress(typed)) {
+      setError(SERVER_ADDRESS_RULE_TEXT);
+      setNotice('');
+      return;
+    }
     setServerBase(typed);
     setServerCurrent(getServerBase());
     setNotice('服务器地址已保存');
@@ -67,7 +77,7 @@ export function LoginView({
 
   function openPrivacyPage() {
     if (!isDesktopShell()) return;
-    openExternalUrl(`${serverCurrent}/privacy`).catch(() => {});
+    openUrl(`${serverCurrent}/privacy`);
   }
 
   const sending = useAction(async () => {
@@ -227,6 +237,7 @@ export function LoginView({
           </button>
         </p>
       </div>
+      <Toast text={openFailedText} />
     </main>
   );
 }
