@@ -246,11 +246,15 @@ describe('header', () => {
     });
   });
 
-  it('ignores a failure of the shell to open the mail link', async () => {
+  it('says in a toast that the mail link could not be opened', async () => {
     const user = userEvent.setup();
-    bridge.invoke.mockRejectedValue(new Error('command opener.open_url is not allowed'));
+    bridge.invoke.mockRejectedValue(new Error('failed to open mailto:'));
     renderShell(NO_MESSAGES);
     await user.click(screen.getByRole('button', { name: '意见反馈' }));
+    expect(await screen.findByText(`无法打开：mailto:${FEEDBACK_ADDRESS}`)).toHaveAttribute(
+      'role',
+      'status',
+    );
     expect(screen.getByRole('button', { name: '意见反馈' })).toBeInTheDocument();
   });
 

@@ -3,10 +3,12 @@ import type { ClubSettings, InboxMessage, Project, User } from '../../core/recor
 import { oneLineExcerpt } from '../../core/format';
 import { clearSession } from '../../core/session';
 import { fetchMe } from '../../core/api/accounts';
-import { isDesktopShell, openExternalUrl, showMessageBox } from '../../core/shell-bridge';
+import { isDesktopShell, showMessageBox } from '../../core/shell-bridge';
 import { ErrorBoundary } from '../common/ErrorBoundary';
 import { TabList } from '../common/TabList';
+import { Toast } from '../common/Toast';
 import { useLoad } from '../common/useLoad';
+import { useUrlOpener } from '../common/useUrlOpener';
 import { HomeHeader } from './HomeHeader';
 import { InboxPanel } from './InboxPanel';
 import { useInbox } from './useInbox';
@@ -69,6 +71,18 @@ export function HomeShell({
   function openMessage(message: InboxMessage) {
     setExpandedMessageId((current) => (current === message.id ? null : message.id));
     markRead(message);
+  }
+
+  const [openFailedText, openUrl] = useUrlOpener();
+
+  /** Hands the feedback mail link to the system's mail program. */
+  function openFeedbackMail() {
+    const link = `mailto:${FEEDBACK_ADDRESS}`;
+    if (isDesktopShell()) {
+      openUrl(link);
+    } else {
+      window.location.href = link;
+    }
   }
 
   function signOut() {
@@ -165,18 +179,9 @@ export function HomeShell({
           </ErrorBoundary>
         </div>
       </main>
+      <Toast text={openFailedText} />
     </div>
   );
-}
-
-/** Hands the feedback mail link to the system's mail program; a failure changes nothing. */
-function openFeedbackMail() {
-  const link = `mailto:${FEEDBACK_ADDRESS}`;
-  if (isDesktopShell()) {
-    openExternalUrl(link).catch(() => {});
-  } else {
-    window.location.href = link;
-  }
 }
 
 // A long title would make the native box taller than the screen and put its button out of reach.
