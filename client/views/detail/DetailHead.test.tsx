@@ -29,4 +29,19 @@ describe('DetailHead', () => {
     );
     expect(screen.getByRole('heading', { level: 1, name: '巡线车' })).toHaveFocus();
   });
+
+  it.each([
+    ['一等奖', 'award-gold'],
+    ['二等奖', 'award-silver'],
+    ['三等奖', 'award-bronze'],
+    ['优秀奖', 'award-plain'],
+  ])('shows %s in its own badge colour (%s), as the library card does', (level, colour) => {
+    render(<DetailHead project={aProject({ award_level: level })} />);
+    expect(screen.getByText(level).className).toBe(`award-badge ${colour}`);
+  });
+
+  it('shows no badge for a work without award', () => {
+    render(<DetailHead project={aProject({ award_level: null })} />);
+    expect(document.querySelector('.award-badge')).toBeNull();
+  });
 });

@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'preact/hooks';
 import type { Project } from '../../core/records';
+import { awardClass } from '../common/awardClass';
 
 /**
  * The work's title, award, facts and introduction. The title is the screen's heading; it takes the
@@ -24,7 +25,7 @@ export function DetailHead({ project }: { project: Project }) {
         <h1 class="detail-title" ref={heading} tabIndex={-1}>
           {title}
         </h1>
-        {award && <span class="award-badge award-gold">{award}</span>}
+        {award && <span class={`award-badge ${awardClass(award)}`}>{award}</span>}
       </div>
       <div class="detail-meta">
         {`${track || '—'} · ${tech_category || '—'} · ${year ?? '—'} · 作者：${owner_username || '匿名'}`}

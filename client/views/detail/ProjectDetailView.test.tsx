@@ -71,7 +71,7 @@ describe('ProjectDetailView', () => {
     });
     show();
     expect(await screen.findByRole('heading', { name: '视觉分拣小车' })).toBeInTheDocument();
-    expect(screen.getByText('优秀奖')).toHaveClass('award-badge award-gold', { exact: true });
+    expect(screen.getByText('优秀奖')).toHaveClass('award-badge award-plain', { exact: true });
     expect(screen.getByText('— · 机器视觉 · — · 作者：匿名')).toBeInTheDocument();
     expect(screen.getByText('这份作品还没有上传知识颗粒')).toBeInTheDocument();
     expect(document.querySelector('.kind-count')).toBeNull();

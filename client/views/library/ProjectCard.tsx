@@ -1,21 +1,11 @@
 import type { Project } from '../../core/records';
+import { awardClass } from '../common/awardClass';
 
 const COVER_COLOURS = ['#0b57d0', '#1a73e8', '#3f51b5', '#00695c', '#6a1b9a'] as const;
-
-const AWARD_CLASSES: Readonly<Record<string, string>> = {
-  一等奖: 'award-gold',
-  二等奖: 'award-silver',
-  三等奖: 'award-bronze',
-};
 
 /** The cover colour of a work: picked by its id, so a work keeps its colour across pages. */
 export function coverColour(id: number): string {
   return COVER_COLOURS[id % COVER_COLOURS.length];
-}
-
-/** The badge class of an award level; any level outside the three prizes is plain. */
-function awardClass(level: string | null | undefined): string {
-  return (level && AWARD_CLASSES[level]) || 'award-plain';
 }
 
 const MAX_CARD_TAGS = 4;
