@@ -13,11 +13,12 @@ import {
   type DemoAccount,
 } from './fixtures';
 
-// The look dims a deactivated rule to 0.55; its state is also spelled out ("已停用", "启用").
+// The look dims a deactivated rule's text to 0.55; its state is also spelled out ("已停用",
+// "启用"). Its buttons are not dimmed and have no exception.
 const DIMMED_RULES = [
   {
     rule: 'color-contrast',
-    selector: '.zc-rule-off, .zc-rule-off *',
+    selector: '.zc-rule-off > :not(.review-actions), .zc-rule-off > :not(.review-actions) *',
     reason:
       'A deactivated rule keeps the look’s dimming; its state is also spelled out as "已停用" and its button reads "启用".',
   },
@@ -193,6 +194,18 @@ test('an administrator creates, edits, deactivates and re-enables a rule', async
   await expect(row()).toHaveClass(/zc-rule-off/);
   await expect(row()).toContainText('已停用');
   await expectNoAxeViolations(page, { accepted: DIMMED_RULES });
+  // Opacity is not inherited: what the member sees is the product along the ancestors.
+  const shownOpacity = (element: Element) => {
+    let product = 1;
+    for (let node: Element | null = element; node; node = node.parentElement) {
+      product *= Number(getComputedStyle(node).opacity);
+    }
+    return product;
+  };
+  for (const name of ['编辑「校赛裁判」', '启用「校赛裁判」']) {
+    expect(await row().getByRole('button', { name }).evaluate(shownOpacity)).toBe(1);
+  }
+  expect(await row().getByText('已停用').evaluate(shownOpacity)).toBeCloseTo(0.55);
 
   await row().getByRole('button', { name: '启用「校赛裁判」' }).click();
   await expect(socialWork).toHaveAttribute('aria-expanded', 'false');
