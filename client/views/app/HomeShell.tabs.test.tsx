@@ -16,59 +16,72 @@ import { useEmptyStorage } from '../../test-support/storage';
 const failing = vi.hoisted(() => ({ evaluation: false }));
 
 // Probes stand in for the hosted screens: each shows what it was given and offers its callbacks.
-vi.mock('./hostedViews', () => ({
-  LibraryView: ({ onOpenProject, onUpload }: LibraryViewProps) => (
-    <section aria-label="作品列表">
-      <button onClick={() => onOpenProject(5)}>打开作品 5</button>
-      <button onClick={onUpload}>上传作品</button>
-    </section>
-  ),
-  ProjectDetailView: ({ projectId, studentId, onBack, onOpenProject }: ProjectDetailViewProps) => (
-    <section aria-label={`作品详情 ${projectId}`}>
-      <span>学号 {studentId}</span>
-      <button onClick={onBack}>返回</button>
-      <button onClick={() => onOpenProject(9)}>相关作品 9</button>
-    </section>
-  ),
-  UploadWizard: ({ onDone, onCancel }: UploadWizardProps) => {
-    const [title, setTitle] = useState('');
-    return (
-      <section aria-label="上传向导">
-        <textarea
-          aria-label="作品名称"
-          value={title}
-          onInput={(e) => setTitle(e.currentTarget.value)}
-        />
-        <button
-          onClick={() => onDone({ id: 30, title, tags: [], status: 'pending', created_at: '' })}
-        >
-          提交
-        </button>
-        <button onClick={onCancel}>取消</button>
+vi.mock('./hostedViews', async () => {
+  const { useUnsavedWork } = await import('../common/unsavedWork');
+  return {
+    LibraryView: ({ onOpenProject, onUpload }: LibraryViewProps) => (
+      <section aria-label="作品列表">
+        <button onClick={() => onOpenProject(5)}>打开作品 5</button>
+        <button onClick={onUpload}>上传作品</button>
       </section>
-    );
-  },
-  AiAssistantView: ({ onOpenProject }: AiAssistantViewProps) => (
-    <section aria-label="助手">
-      <button onClick={() => onOpenProject(12)}>引用作品 12</button>
-    </section>
-  ),
-  EvaluationView: () => {
-    if (failing.evaluation) throw new TypeError("Cannot read properties of null (reading 'map')");
-    return <section aria-label="综测页" />;
-  },
-  ProfileView: ({ me, onOpenProject, onSettingsSaved }: ProfileViewProps) => (
-    <section aria-label={`我的 ${me.username}`}>
-      <button onClick={() => onOpenProject(6)}>我的作品 6</button>
-      <button onClick={onSettingsSaved}>设置已保存</button>
-    </section>
-  ),
-}));
+    ),
+    ProjectDetailView: ({
+      projectId,
+      studentId,
+      onBack,
+      onOpenProject,
+    }: ProjectDetailViewProps) => (
+      <section aria-label={`作品详情 ${projectId}`}>
+        <span>学号 {studentId}</span>
+        <button onClick={onBack}>返回</button>
+        <button onClick={() => onOpenProject(9)}>相关作品 9</button>
+      </section>
+    ),
+    UploadWizard: ({ onDone, onCancel }: UploadWizardProps) => {
+      const [title, setTitle] = useState('');
+      useUnsavedWork(title !== '');
+      return (
+        <section aria-label="上传向导">
+          <textarea
+            aria-label="作品名称"
+            value={title}
+            onInput={(e) => setTitle(e.currentTarget.value)}
+          />
+          <button
+            onClick={() => onDone({ id: 30, title, tags: [], status: 'pending', created_at: '' })}
+          >
+            提交
+          </button>
+          <button onClick={onCancel}>取消</button>
+        </section>
+      );
+    },
+    AiAssistantView: ({ onOpenProject }: AiAssistantViewProps) => (
+      <section aria-label="助手">
+        <button onClick={() => onOpenProject(12)}>引用作品 12</button>
+      </section>
+    ),
+    EvaluationView: () => {
+      if (failing.evaluation) throw new TypeError("Cannot read properties of null (reading 'map')");
+      return <section aria-label="综测页" />;
+    },
+    ProfileView: ({ me, onOpenProject, onSettingsSaved }: ProfileViewProps) => (
+      <section aria-label={`我的 ${me.username}`}>
+        <button onClick={() => onOpenProject(6)}>我的作品 6</button>
+        <button onClick={onSettingsSaved}>设置已保存</button>
+      </section>
+    ),
+  };
+});
 
 const server = useFakeServer();
 useEmptyStorage();
 
-function renderShell(onRefreshSettings = () => {}, fresh = aUser({ student_id: '2023001' })) {
+function renderShell(
+  onRefreshSettings = () => {},
+  fresh = aUser({ student_id: '2023001' }),
+  onLogout = () => {},
+) {
   server
     .on('GET /api/me', { body: fresh })
     .on('GET /api/messages', { body: { unread: 0, items: [] } });
@@ -77,7 +90,7 @@ function renderShell(onRefreshSettings = () => {}, fresh = aUser({ student_id: '
       user={aUser()}
       settings={null}
       onRefreshSettings={onRefreshSettings}
-      onLogout={() => {}}
+      onLogout={onLogout}
     />,
   );
   return userEvent.setup();
@@ -122,9 +135,44 @@ describe('tab bar', () => {
     await user.type(screen.getByLabelText('作品名称'), '全向轮底盘');
 
     await user.click(tab('综测'));
+    await user.click(screen.getByRole('button', { name: '放弃' }));
     expect(screen.getByRole('region', { name: '综测页' })).toBeInTheDocument();
     await user.click(tab('作品库'));
     expect(screen.getByLabelText('作品名称')).toHaveValue('');
+  });
+
+  it('signing out asks first while the wizard holds something; "放弃" signs out', async () => {
+    localStorage.setItem('glm.user', JSON.stringify(aUser()));
+    const onLogout = vi.fn();
+    const user = renderShell(undefined, undefined, onLogout);
+    await user.click(screen.getByRole('button', { name: '上传作品' }));
+    await user.type(screen.getByLabelText('作品名称'), '全向轮底盘');
+
+    await user.click(screen.getByRole('button', { name: '退出登录' }));
+    expect(onLogout).not.toHaveBeenCalled();
+    await user.keyboard('{Escape}');
+    expect(screen.getByLabelText('作品名称')).toHaveValue('全向轮底盘');
+    expect(screen.getByRole('button', { name: '退出登录' })).toHaveFocus();
+    expect(onLogout).not.toHaveBeenCalled();
+
+    await user.keyboard('{Enter}');
+    await user.click(screen.getByRole('button', { name: '放弃' }));
+    expect(onLogout).toHaveBeenCalledTimes(1);
+    expect(localStorage.getItem('glm.user')).toBeNull();
+  });
+
+  it('asks before another tab drops what the wizard holds; "继续编辑" keeps it', async () => {
+    const user = renderShell();
+    await user.click(screen.getByRole('button', { name: '上传作品' }));
+    await user.type(screen.getByLabelText('作品名称'), '全向轮底盘');
+
+    await user.click(tab('我的'));
+    const dialog = screen.getByRole('dialog', { name: '放弃未提交的作品？' });
+    await user.click(within(dialog).getByRole('button', { name: '继续编辑' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(tab('作品库')).toHaveAttribute('aria-selected', 'true');
+    expect(screen.getByLabelText('作品名称')).toHaveValue('全向轮底盘');
+    expect(tab('我的')).toHaveFocus();
   });
 
   it.each([

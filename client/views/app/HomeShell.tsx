@@ -7,6 +7,7 @@ import { isDesktopShell, showMessageBox } from '../../core/shell-bridge';
 import { ErrorBoundary } from '../common/ErrorBoundary';
 import { TabList } from '../common/TabList';
 import { Toast } from '../common/Toast';
+import { UnsavedWorkProvider, useUnsavedWorkGuard } from '../common/unsavedWork';
 import { useLoad } from '../common/useLoad';
 import { useUrlOpener } from '../common/useUrlOpener';
 import { HomeHeader } from './HomeHeader';
@@ -85,15 +86,25 @@ export function HomeShell({
     }
   }
 
+  // Typed work in a form of the tab (the upload wizard, a claim) is never left unasked.
+  const { guard, dialog: discardDialog } = useUnsavedWorkGuard();
+
   function signOut() {
-    clearSession();
-    onLogout();
+    guard.confirmLeave(() => {
+      clearSession();
+      onLogout();
+    });
   }
 
   function chooseTab(key: HomeTabKey) {
-    setActiveTab(key);
-    setOpenProjectId(null);
-    setFocusLibrarySearch(false);
+    const show = () => {
+      setActiveTab(key);
+      setOpenProjectId(null);
+      setFocusLibrarySearch(false);
+    };
+    // The chosen tab again keeps its form (the wizard stays on "作品库").
+    if (key === activeTab) show();
+    else guard.confirmLeave(show);
   }
 
   function backToLibrary() {
@@ -116,71 +127,74 @@ export function HomeShell({
   const activeLabel = HOME_TABS.find((tab) => tab.key === activeTab)?.label;
 
   return (
-    <div class="home-wrap">
-      <HomeHeader
-        settings={settings}
-        me={me}
-        unread={inbox?.unread ?? 0}
-        feedbackAddress={FEEDBACK_ADDRESS}
-        onToggleInbox={toggleInbox}
-        onFeedback={openFeedbackMail}
-        onSignOut={signOut}
-      />
-      {inboxOpen && (
-        <InboxPanel
-          inbox={inbox}
-          expandedMessageId={expandedMessageId}
+    <UnsavedWorkProvider value={guard}>
+      <div class="home-wrap">
+        <HomeHeader
+          settings={settings}
+          me={me}
+          unread={inbox?.unread ?? 0}
           feedbackAddress={FEEDBACK_ADDRESS}
-          onOpenMessage={openMessage}
-          onClose={() => setInboxOpen(false)}
+          onToggleInbox={toggleInbox}
+          onFeedback={openFeedbackMail}
+          onSignOut={signOut}
         />
-      )}
-      <nav class="tab-nav" aria-label="主导航">
-        <TabList
-          tabs={HOME_TABS}
-          active={activeTab}
-          onChoose={chooseTab}
-          listClass="tab-bar"
-          tabClass="tab-item"
-          label="主导航"
-        />
-      </nav>
-      <main class="tab-main">
-        <div class="tab-body" role="tabpanel" aria-label={activeLabel}>
-          {/* A new screen in the tab gets a fresh boundary, so leaving a failed one clears it. */}
-          <ErrorBoundary key={`${activeTab}/${uploading ? 'upload' : openProjectId}`}>
-            {activeTab === 'library' &&
-              (uploading ? (
-                <UploadWizard onDone={uploadFinished} onCancel={backToLibrary} />
-              ) : openProjectId === null ? (
-                <LibraryView
-                  onOpenProject={setOpenProjectId}
-                  onUpload={() => setUploading(true)}
-                  focusSearch={focusLibrarySearch}
+        {inboxOpen && (
+          <InboxPanel
+            inbox={inbox}
+            expandedMessageId={expandedMessageId}
+            feedbackAddress={FEEDBACK_ADDRESS}
+            onOpenMessage={openMessage}
+            onClose={() => setInboxOpen(false)}
+          />
+        )}
+        <nav class="tab-nav" aria-label="主导航">
+          <TabList
+            tabs={HOME_TABS}
+            active={activeTab}
+            onChoose={chooseTab}
+            listClass="tab-bar"
+            tabClass="tab-item"
+            label="主导航"
+          />
+        </nav>
+        <main class="tab-main">
+          <div class="tab-body" role="tabpanel" aria-label={activeLabel}>
+            {/* A new screen in the tab gets a fresh boundary, so leaving a failed one clears it. */}
+            <ErrorBoundary key={`${activeTab}/${uploading ? 'upload' : openProjectId}`}>
+              {activeTab === 'library' &&
+                (uploading ? (
+                  <UploadWizard onDone={uploadFinished} onCancel={backToLibrary} />
+                ) : openProjectId === null ? (
+                  <LibraryView
+                    onOpenProject={setOpenProjectId}
+                    onUpload={() => setUploading(true)}
+                    focusSearch={focusLibrarySearch}
+                  />
+                ) : (
+                  <ProjectDetailView
+                    projectId={openProjectId}
+                    studentId={me.student_id ?? null}
+                    onBack={backToLibrary}
+                    onOpenProject={setOpenProjectId}
+                  />
+                ))}
+              {activeTab === 'ai' && <AiAssistantView onOpenProject={openProjectFromElsewhere} />}
+              {activeTab === 'zongce' && <EvaluationView me={me} />}
+              {activeTab === 'me' && (
+                <ProfileView
+                  me={me}
+                  settings={settings}
+                  onSettingsSaved={onRefreshSettings}
+                  onOpenProject={openProjectFromElsewhere}
                 />
-              ) : (
-                <ProjectDetailView
-                  projectId={openProjectId}
-                  studentId={me.student_id ?? null}
-                  onBack={backToLibrary}
-                  onOpenProject={setOpenProjectId}
-                />
-              ))}
-            {activeTab === 'ai' && <AiAssistantView onOpenProject={openProjectFromElsewhere} />}
-            {activeTab === 'zongce' && <EvaluationView me={me} />}
-            {activeTab === 'me' && (
-              <ProfileView
-                me={me}
-                settings={settings}
-                onSettingsSaved={onRefreshSettings}
-                onOpenProject={openProjectFromElsewhere}
-              />
-            )}
-          </ErrorBoundary>
-        </div>
-      </main>
-      <Toast text={openFailedText} />
-    </div>
+              )}
+            </ErrorBoundary>
+          </div>
+        </main>
+        <Toast text={openFailedText} />
+      </div>
+      {discardDialog}
+    </UnsavedWorkProvider>
   );
 }
 

@@ -2,6 +2,7 @@ import { act, render, screen, waitFor, within } from '@testing-library/preact';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
 import { deferred, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
 import { aProject } from '../../test-support/records';
+import { UnsavedWorkProvider, useUnsavedWorkGuard } from '../common/unsavedWork';
 import { UploadWizard } from './UploadWizard';
 import { MAX_ATTACHMENT_BYTES } from './wizardRules';
 
@@ -294,6 +295,25 @@ describe('UploadWizard', () => {
 
     await user.click(screen.getByRole('button', { name: 'abc ×' }));
     expect(chips()).not.toContain('abc ×');
+    // The focus goes on to the next chip, and after the last one to the field.
+    expect(screen.getByRole('button', { name: '视觉 ×' })).toHaveFocus();
+    await user.click(screen.getByRole('button', { name: 't8 ×' }));
+    expect(tagField).toHaveFocus();
+  });
+
+  it('after Enter adds a tag, the field keeps the focus and a click on "确认提交" submits', async () => {
+    server.on('POST /api/projects', { status: 201, body: aProject({ id: 31 }) });
+    const { onDone } = show();
+    const user = userEvent.setup();
+    await toConfirm(user);
+    await user.type(suggesting('标签'), '视{Enter}');
+    expect(suggesting('标签')).toHaveFocus();
+    expect(suggesting('标签')).toHaveValue('');
+    await user.click(screen.getByRole('button', { name: '确认提交' }));
+    await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
+    expect(screen.getAllByRole('button', { name: / ×$/ }).map((chip) => chip.textContent)).toEqual([
+      '视 ×',
+    ]);
   });
 
   it('summarises the work and keeps everything when going back to step 0 and forward again', async () => {
@@ -428,5 +448,61 @@ describe('UploadWizard', () => {
 
     await user.click(screen.getByRole('button', { name: '取消上传' }));
     expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+
+  describe('leaving with something typed or chosen', () => {
+    // The wizard as the home frame holds it: its guard asks before anything typed is dropped.
+    function GuardedWizard({ onCancel }: { onCancel: () => void }) {
+      const { guard, dialog } = useUnsavedWorkGuard();
+      return (
+        <UnsavedWorkProvider value={guard}>
+          <UploadWizard onDone={() => {}} onCancel={onCancel} />
+          {dialog}
+        </UnsavedWorkProvider>
+      );
+    }
+
+    function showGuarded() {
+      const onCancel = vi.fn();
+      render(<GuardedWizard onCancel={onCancel} />);
+      return { onCancel, user: userEvent.setup() };
+    }
+
+    const cancelButton = () => screen.getByRole('button', { name: '取消上传' });
+    const discardDialog = () => screen.queryByRole('dialog', { name: '放弃未提交的作品？' });
+
+    it('leaves at once when nothing was typed', async () => {
+      const { onCancel, user } = showGuarded();
+      await user.click(cancelButton());
+      expect(discardDialog()).toBeNull();
+      expect(onCancel).toHaveBeenCalledTimes(1);
+    });
+
+    it('asks first; "继续编辑" and Escape stay with everything kept, "放弃" leaves', async () => {
+      const { onCancel, user } = showGuarded();
+      await user.type(field('作品名称'), '视觉分拣小车');
+
+      await user.click(cancelButton());
+      const dialog = discardDialog()!;
+      expect(within(dialog).getByRole('button', { name: '继续编辑' })).toHaveFocus();
+      await user.tab();
+      expect(within(dialog).getByRole('button', { name: '放弃' })).toHaveFocus();
+      await user.tab();
+      expect(within(dialog).getByRole('button', { name: '继续编辑' })).toHaveFocus();
+      await user.click(within(dialog).getByRole('button', { name: '继续编辑' }));
+      expect(discardDialog()).toBeNull();
+      expect(cancelButton()).toHaveFocus();
+
+      await user.keyboard('{Enter}');
+      expect(discardDialog()).not.toBeNull();
+      await user.keyboard('{Escape}');
+      expect(discardDialog()).toBeNull();
+      expect(onCancel).not.toHaveBeenCalled();
+      expect(field('作品名称')).toHaveValue('视觉分拣小车');
+
+      await user.click(cancelButton());
+      await user.click(screen.getByRole('button', { name: '放弃' }));
+      expect(onCancel).toHaveBeenCalledTimes(1);
+    });
   });
 });

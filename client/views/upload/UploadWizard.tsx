@@ -12,6 +12,7 @@ import {
 import { useAction } from '../common/useAction';
 import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
+import { useUnsavedWork } from '../common/unsavedWork';
 import { ConfirmStep } from './ConfirmStep';
 import { FactsStep } from './FactsStep';
 import { GranulesStep } from './GranulesStep';
@@ -22,6 +23,7 @@ import {
   ATTACHMENT_LIMIT_MB,
   emptyDrafts,
   factsComplete,
+  initialFacts,
   isOversize,
   MAX_TAGS,
   NO_SUGGESTIONS,
@@ -29,21 +31,10 @@ import {
   suggestionsFrom,
   tagFromInput,
   WIZARD_STEPS,
-  type WorkFacts,
+  wizardHasInput,
 } from './wizardRules';
 
 const LAST_STEP = WIZARD_STEPS.length - 1;
-
-function initialFacts(): WorkFacts {
-  return {
-    title: '',
-    track: '',
-    techCategory: '',
-    awardLevel: '',
-    year: String(new Date().getFullYear()),
-    intro: '',
-  };
-}
 
 export function UploadWizard({
   onDone,
@@ -70,6 +61,8 @@ export function UploadWizard({
     [],
   );
   const suggestions = suggestionLoad.data ?? NO_SUGGESTIONS;
+  // Nothing typed or chosen is thrown away unasked, by "取消上传" or by leaving the tab.
+  const confirmLeave = useUnsavedWork(wizardHasInput(facts, drafts, tags, tagInput));
   const stepHeading = useRef<HTMLHeadingElement>(null);
   const shownStep = useRef(step);
 
@@ -168,7 +161,7 @@ export function UploadWizard({
     <div class="upload">
       <div class="upload-head">
         <h1 class="upload-title">上传作品</h1>
-        <button type="button" class="btn-ghost" onClick={onCancel}>
+        <button type="button" class="btn-ghost" onClick={() => confirmLeave(onCancel)}>
           取消上传
         </button>
       </div>

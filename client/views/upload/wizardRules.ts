@@ -54,6 +54,32 @@ export function emptyDrafts(): GranuleDraft[] {
 const FOUR_ASCII_DIGITS = /^[0-9]{4}$/;
 
 /** Step 0 needs a name, a year of exactly four ASCII digits and an introduction. */
+/** The facts of a new work before anything is typed: the year is the current one. */
+export function initialFacts(): WorkFacts {
+  return {
+    title: '',
+    track: '',
+    techCategory: '',
+    awardLevel: '',
+    year: String(new Date().getFullYear()),
+    intro: '',
+  };
+}
+
+/** Whether the wizard holds anything typed or chosen that leaving it would throw away. */
+export function wizardHasInput(
+  facts: WorkFacts,
+  drafts: readonly GranuleDraft[],
+  tags: readonly string[],
+  tagInput: string,
+): boolean {
+  const initial = initialFacts();
+  const typedFact = (Object.keys(initial) as (keyof WorkFacts)[]).some(
+    (key) => trimText(facts[key]) !== trimText(initial[key]),
+  );
+  return typedFact || anyGranuleFilled(drafts) || tags.length > 0 || trimText(tagInput) !== '';
+}
+
 export function factsComplete(facts: WorkFacts): boolean {
   return (
     trimText(facts.title) !== '' &&
