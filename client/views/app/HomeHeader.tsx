@@ -1,7 +1,10 @@
 import { roleLabel, type ClubSettings, type User } from '../../core/records';
 import { clubName, logoUrl } from '../../core/branding';
 
-/** Shown on the inbox button; larger counts read "99+" (the panel head shows the full count). */
+/**
+ * Shown on the inbox button; larger counts read "99+" (the panel head shows the full count). A
+ * screen reader hears the full count in words.
+ */
 const BADGE_CAP = 99;
 
 export function HomeHeader({
@@ -29,7 +32,12 @@ export function HomeHeader({
         <span>{clubName(settings)}</span>
       </div>
       <div class="home-user">
-        <button type="button" class="btn-ghost inbox-btn" onClick={onToggleInbox}>
+        <button
+          type="button"
+          class="btn-ghost inbox-btn"
+          aria-label={unread > 0 ? `信箱，${unread} 条未读` : '信箱'}
+          onClick={onToggleInbox}
+        >
           信箱
           {unread > 0 && (
             <span class="inbox-dot">{unread > BADGE_CAP ? `${BADGE_CAP}+` : unread}</span>

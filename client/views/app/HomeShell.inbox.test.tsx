@@ -37,16 +37,18 @@ async function openPanel(user: ReturnType<typeof userEvent.setup>) {
 
 describe('inbox badge', () => {
   it.each([
-    { unread: 99, badge: '信箱99' },
-    { unread: 100, badge: '信箱99+' },
-    { unread: 0, badge: '信箱' },
+    { unread: 1, badge: '信箱1', name: '信箱，1 条未读' },
+    { unread: 99, badge: '信箱99', name: '信箱，99 条未读' },
+    { unread: 100, badge: '信箱99+', name: '信箱，100 条未读' },
+    { unread: 0, badge: '信箱', name: '信箱' },
   ])(
-    'unread $unread reads $badge; the panel head shows the full count',
-    async ({ unread, badge }) => {
+    'unread $unread shows $badge and reads "$name"; the panel head shows the full count',
+    async ({ unread, badge, name }) => {
       const user = userEvent.setup();
       renderShell({ unread, items: [aMessage()] });
       await waitFor(() => expect(server.requestsTo('GET /api/messages')).toHaveLength(1));
-      await waitFor(() => expect(inboxButton()).toHaveAccessibleName(badge));
+      await waitFor(() => expect(inboxButton()).toHaveAccessibleName(name));
+      expect(inboxButton()).toHaveTextContent(new RegExp(`^${badge.replace('+', '\\+')}$`));
 
       const panel = await openPanel(user);
       await within(panel).findByText('周六集训');
@@ -84,7 +86,7 @@ describe('inbox panel', () => {
   });
 
   it.each([
-    { unread: 2, headAfter: '1 条未读', badgeAfter: '信箱1' },
+    { unread: 2, headAfter: '1 条未读', badgeAfter: '信箱，1 条未读' },
     { unread: 0, headAfter: null, badgeAfter: '信箱' },
   ])(
     'marks an unread message read once; unread $unread then shows $badgeAfter',
@@ -121,7 +123,7 @@ describe('inbox panel', () => {
     await user.click(item);
     answer.resolve({ status: 204 });
 
-    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱2'));
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱，2 条未读'));
     expect(server.requestsTo('POST /api/messages/1/read')).toHaveLength(1);
   });
 
@@ -136,7 +138,7 @@ describe('inbox panel', () => {
     await waitFor(() => expect(server.requestsTo('POST /api/messages/1/read')).toHaveLength(1));
     await user.click(item);
     await waitFor(() => expect(server.requestsTo('POST /api/messages/1/read')).toHaveLength(2));
-    expect(inboxButton()).toHaveAccessibleName('信箱1');
+    expect(inboxButton()).toHaveAccessibleName('信箱，1 条未读');
     expect(item).toHaveClass('unread');
   });
 
@@ -216,10 +218,10 @@ describe('inbox poll', () => {
     let unread = 1;
     server.on('GET /api/messages', () => ({ body: { unread, items: [] } }));
     render(shell());
-    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱1'));
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱，1 条未读'));
     unread = 4;
     vi.advanceTimersByTime(INBOX_POLL_MS);
-    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱4'));
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱，4 条未读'));
   });
 });
 
