@@ -13,6 +13,7 @@ add_library(gearloom_host STATIC
   host/win32/app_identity.cpp
   host/win32/credential_store.cpp
   host/win32/environment_options.cpp
+  host/win32/failure_messages.cpp
   host/win32/main_window.cpp
   host/win32/runtime_locator.cpp
   host/win32/ui_thread_tasks.cpp
@@ -25,7 +26,7 @@ add_library(gearloom_host STATIC
 # start-up and the tests see them.
 target_include_directories(gearloom_host PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(gearloom_host PUBLIC gearloom_core ole32 shell32 shlwapi shcore advapi32
-                                           user32 uuid winhttp)
+                                           user32 uuid version winhttp)
 
 add_executable(gearloom WIN32 src/main.cpp src/run_shell.cpp "${WINDOWS_RESOURCES}")
 target_link_libraries(gearloom PRIVATE gearloom_host gearloom_embedded_assets)
@@ -34,6 +35,7 @@ set_target_properties(gearloom PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINA
 # The Win32 host's own tests; scripts/check-windows.sh runs the test binary under Wine.
 target_sources(gearloom_tests PRIVATE tests/win32/app_identity_test.cpp
                                       tests/win32/config_thread_win32_test.cpp
+                                      tests/win32/runtime_locator_test.cpp
                                       tests/win32/win32_services_test.cpp
                                       tests/win32/winhttp_fetcher_test.cpp)
 target_link_libraries(gearloom_tests PRIVATE gearloom_host ws2_32)

@@ -16,7 +16,7 @@ ICON_SIZES = {16, 24, 32, 48, 64, 128, 256}
 SYSTEM_DLLS = {
     "advapi32.dll", "bcrypt.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
     "ole32.dll", "oleaut32.dll", "shcore.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
-    "winhttp.dll",
+    "version.dll", "winhttp.dll",
 }
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"

@@ -28,5 +28,14 @@ TEST(OriginPolicyTest, RawCommandsMustComeFromPackagedPages) {
   }
 }
 
+TEST(OriginPolicyTest, WhereHeaderlessRequestsAreLeftToTheTokenOnlyTheyPassUnchecked) {
+  constexpr auto kLeft = HeaderlessRequests::leftToTheToken;
+  EXPECT_TRUE(comesFromInternalOrigin(nullptr, nullptr, kLeft));
+  EXPECT_TRUE(comesFromInternalOrigin("gearloom://localhost", nullptr, kLeft));
+  EXPECT_FALSE(comesFromInternalOrigin("https://evil.example", nullptr, kLeft));
+  EXPECT_FALSE(comesFromInternalOrigin("null", nullptr, kLeft));
+  EXPECT_FALSE(comesFromInternalOrigin(nullptr, "https://evil.example/", kLeft));
+}
+
 }  // namespace
 }  // namespace gearloom

@@ -1,23 +1,20 @@
 #pragma once
 
-#include <unknwn.h>
-
-#include <atomic>
 #include <functional>
 #include <utility>
 
+#include "host/win32/com_object.h"
 #include "host/win32/com_ptr.h"
 
 namespace gearloom {
 
-// A COM object that implements one WebView2 handler interface by calling a function. COM objects
-// delete themselves on their last Release, so this is the one place that news them.
+// A COM object that implements one WebView2 handler interface by calling a function.
 template <typename Interface, typename Method = decltype(&Interface::Invoke)>
 class ComCallback;
 
 template <typename Interface, typename First, typename Second>
 class ComCallback<Interface, HRESULT (STDMETHODCALLTYPE Interface::*)(First, Second)> final
-    : public Interface {
+    : public ComObject<Interface> {
  public:
   using Function = std::function<HRESULT(First, Second)>;
 
@@ -25,22 +22,6 @@ class ComCallback<Interface, HRESULT (STDMETHODCALLTYPE Interface::*)(First, Sec
     return ComPtr<Interface>(new ComCallback(std::move(function)));
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, Interface::kIid)) {
-      AddRef();
-      *object = static_cast<Interface*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE Invoke(First first, Second second) override {
     return function_(first, second);
   }
@@ -49,7 +30,6 @@ class ComCallback<Interface, HRESULT (STDMETHODCALLTYPE Interface::*)(First, Sec
   explicit ComCallback(Function function) : function_(std::move(function)) {}
 
   Function function_;
-  std::atomic<ULONG> references_{1};
 };
 
 template <typename Interface, typename Function>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge/origin_policy.h"
+#include "host/win32/com_object.h"
 #include "os/win32/wide_text.h"
 
 namespace gearloom {
@@ -29,7 +30,7 @@ HRESULT answerText(std::wstring_view text, LPWSTR* value) {
   return *value ? S_OK : E_OUTOFMEMORY;
 }
 
-// Reference counting shared by the two objects below.
+// The reference counting of an object with two interfaces.
 class RefCounted {
  protected:
   virtual ~RefCounted() = default;
@@ -44,24 +45,11 @@ class RefCounted {
   std::atomic<ULONG> references_{1};
 };
 
-class SchemeRegistration final : public ICoreWebView2CustomSchemeRegistration, RefCounted {
+class SchemeRegistration final : public ComObject<ICoreWebView2CustomSchemeRegistration> {
  public:
   static ComPtr<ICoreWebView2CustomSchemeRegistration> make() {
     return ComPtr<ICoreWebView2CustomSchemeRegistration>(new SchemeRegistration());
   }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kIid)) {
-      AddRef();
-      *object = static_cast<ICoreWebView2CustomSchemeRegistration*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return addReference(); }
-  ULONG STDMETHODCALLTYPE Release() override { return release(); }
 
   HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR* name) override {
     return answerText(widen(kInternalScheme), name);

@@ -94,6 +94,14 @@ void MainWindow::onFocused(std::function<void()> handler) {
   focused_ = std::move(handler);
 }
 
+void MainWindow::onMoved(std::function<void()> handler) {
+  moved_ = std::move(handler);
+}
+
+void MainWindow::onVisibilityChanged(std::function<void(bool)> handler) {
+  visibilityChanged_ = std::move(handler);
+}
+
 void MainWindow::post(std::function<void()> task) {
   tasks_.push_back(std::move(task));
   PostMessageW(window_, kRunTasksMessage, 0, 0);
@@ -124,10 +132,13 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam,
   }
   auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
+  if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  return self->handle(window, message, wParam, lParam);
 }
 
-LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+// `window` is the handle the message came with: this object's own is gone after WM_DESTROY,
+// and WM_NCDESTROY still arrives after it.
+LRESULT MainWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETMINMAXINFO: {
       // The minimum is for the inner area, at the DPI of the monitor the window is on now.
@@ -143,12 +154,24 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
-    case WM_SIZE:
-      if (resized_ && wParam != SIZE_MINIMIZED) {
+    case WM_SIZE: {
+      // A minimised web view is hidden, so it stops rendering until it is shown again.
+      const bool minimised = wParam == SIZE_MINIMIZED;
+      if (minimised != minimised_) {
+        minimised_ = minimised;
+        if (visibilityChanged_) visibilityChanged_(!minimised);
+      }
+      if (resized_ && !minimised) {
         RECT client{};
         GetClientRect(window_, &client);
         resized_(client);
       }
+      return 0;
+    }
+    case WM_MOVE:
+      // The web view places its pop-ups and reports its position to accessibility tools from
+      // where it thinks the window is.
+      if (moved_) moved_();
       return 0;
     case WM_SETFOCUS:
       if (focused_) focused_();
@@ -161,7 +184,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 

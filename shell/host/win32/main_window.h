@@ -25,6 +25,10 @@ class MainWindow {
   void onClientResized(std::function<void(const RECT&)> handler);
   // Called when the window gets the keyboard focus.
   void onFocused(std::function<void()> handler);
+  // Called when the window has moved on the screen.
+  void onMoved(std::function<void()> handler);
+  // Called with false when the window is minimised, with true when it is shown again.
+  void onVisibilityChanged(std::function<void(bool)> handler);
 
   // Runs `task` from the message loop, after the current message has been handled. Modal
   // dialogs start this way, never inside a web view's event handler.
@@ -37,7 +41,7 @@ class MainWindow {
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void runPostedTasks();
 
   int minWidth_;
@@ -45,6 +49,9 @@ class MainWindow {
   HWND window_ = nullptr;
   std::function<void(const RECT&)> resized_;
   std::function<void()> focused_;
+  std::function<void()> moved_;
+  std::function<void(bool)> visibilityChanged_;
+  bool minimised_ = false;
   std::deque<std::function<void()>> tasks_;
 };
 

@@ -9,20 +9,15 @@
 #include "bridge/invoke_message.h"
 #include "bridge/origin_policy.h"
 #include "bridge/raw_command.h"
-#include "fatal.h"
 #include "host/win32/com_callback.h"
 #include "host/win32/environment_options.h"
+#include "host/win32/failure_messages.h"
 #include "os/win32/wide_text.h"
 
 namespace gearloom {
 namespace {
 
 using namespace webview2;
-
-[[noreturn]] void setupFailed(std::string_view step, HRESULT result) {
-  fatalError("failed to set up the web view: " + std::string(step) + ": " +
-             systemErrorText(static_cast<DWORD>(result)));
-}
 
 // A string WebView2 handed out, in UTF-8; frees it.
 std::string adoptText(LPWSTR text) {
@@ -110,28 +105,72 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 
 }  // namespace
 
-WebViewHost::WebViewHost(const WebViewRuntime& runtime, const std::filesystem::path& userDataFolder,
-                         MainWindow& window, const DesktopShell& shell, const ShellConfig& config,
-                         const WindowSettings& settings)
-    : window_(window), shell_(shell), config_(config), settings_(settings) {
+WebViewHost::WebViewHost(WebViewRuntime runtime, std::filesystem::path userDataFolder,
+                         MainWindow& window, const DesktopShell& shell, NativeDesktop& desktop,
+                         const ShellConfig& config, const WindowSettings& settings)
+    : runtime_(std::move(runtime)),
+      userDataFolder_(std::move(userDataFolder)),
+      window_(window),
+      shell_(shell),
+      desktop_(desktop),
+      config_(config),
+      settings_(settings) {
   std::error_code ignored;
-  std::filesystem::create_directories(userDataFolder, ignored);
-  const auto options = makeEnvironmentOptions(runtime.version);
+  std::filesystem::create_directories(userDataFolder_, ignored);
+  window_.onClientResized([this](const RECT& client) {
+    if (controller_) controller_->put_Bounds(client);
+  });
+  window_.onFocused([this] {
+    if (controller_) controller_->MoveFocus(0);
+  });
+  window_.onMoved([this] {
+    if (controller_) controller_->NotifyParentWindowPositionChanged();
+  });
+  window_.onVisibilityChanged([this](bool visible) {
+    if (controller_) controller_->put_IsVisible(visible);
+  });
+  createEnvironment();
+}
+
+WebViewHost::~WebViewHost() {
+  close();
+}
+
+void WebViewHost::setupFailed(std::string_view stepInChinese, std::string_view stepInEnglish,
+                              HRESULT result) const {
+  endWithMessage(window_.handle(), config_.productName,
+                 setupFailedText(config_.productName, stepInChinese, stepInEnglish, result),
+                 "failed to set up the web view: " + std::string(stepInEnglish) + ": " +
+                     systemErrorText(static_cast<DWORD>(result)));
+}
+
+void WebViewHost::createEnvironment() {
+  const auto options = makeEnvironmentOptions(runtime_.version);
   const auto created = makeCallback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
       [this](HRESULT result, ICoreWebView2Environment* environment) {
         return onEnvironmentCreated(result, environment);
       });
   const HRESULT started =
-      runtime.createEnvironment(TRUE, 0, userDataFolder.c_str(), options.get(), created.get());
-  if (FAILED(started)) setupFailed("creating the environment", started);
+      runtime_.createEnvironment(TRUE, 0, userDataFolder_.c_str(), options.get(), created.get());
+  if (FAILED(started)) {
+    setupFailed("创建 WebView2 环境", "creating the WebView2 environment", started);
+  }
 }
 
-WebViewHost::~WebViewHost() {
+// The handlers go first: a closed view has nothing to remove them from.
+void WebViewHost::close() {
+  events_.clear();
   if (controller_) controller_->Close();
+  view_ = {};
+  controller_ = {};
+  environment_ = {};
 }
 
 HRESULT WebViewHost::onEnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
-  if (FAILED(result) || !environment) setupFailed("creating the environment", result);
+  if (FAILED(result) || !environment) {
+    setupFailed("创建 WebView2 环境", "creating the WebView2 environment",
+                FAILED(result) ? result : E_POINTER);
+  }
   environment_ = ComPtr<ICoreWebView2Environment>::retain(environment);
   const auto created = makeCallback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
       [this](HRESULT result, ICoreWebView2Controller* controller) {
@@ -139,15 +178,17 @@ HRESULT WebViewHost::onEnvironmentCreated(HRESULT result, ICoreWebView2Environme
       });
   const HRESULT started =
       environment_->CreateCoreWebView2Controller(window_.handle(), created.get());
-  if (FAILED(started)) setupFailed("creating the view", started);
+  if (FAILED(started)) setupFailed("创建网页视图", "creating the web view", started);
   return S_OK;
 }
 
 HRESULT WebViewHost::onControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
-  if (FAILED(result) || !controller) setupFailed("creating the view", result);
+  if (FAILED(result) || !controller) {
+    setupFailed("创建网页视图", "creating the web view", FAILED(result) ? result : E_POINTER);
+  }
   controller_ = ComPtr<ICoreWebView2Controller>::retain(controller);
   if (FAILED(controller_->get_CoreWebView2(view_.put())) || !view_) {
-    setupFailed("creating the view", E_NOINTERFACE);
+    setupFailed("创建网页视图", "creating the web view", E_NOINTERFACE);
   }
   // The developer tools (and the menu's "Inspect") would run any script in the page. The default
   // context menu stays, since on text fields it is the only way to cut, copy and paste with the
@@ -157,38 +198,82 @@ HRESULT WebViewHost::onControllerCreated(HRESULT result, ICoreWebView2Controller
     settings->put_AreDevToolsEnabled(FALSE);
   }
   addPageScripts();
+  listen();
+  const HRESULT filtered = view_->AddWebResourceRequestedFilter(
+      widen(std::string(kInternalOrigin) + "/*").c_str(), kAllResourceContexts);
+  if (FAILED(filtered)) setupFailed("注册内部地址", "serving the internal origin", filtered);
 
-  EventToken token{};
-  view_->add_WebResourceRequested(
-      makeCallback<ICoreWebView2WebResourceRequestedEventHandler>(
-          [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            return onWebResourceRequested(args);
-          })
-          .get(),
-      &token);
-  view_->AddWebResourceRequestedFilter(widen(std::string(kInternalOrigin) + "/*").c_str(),
-                                       kAllResourceContexts);
-  view_->add_WebMessageReceived(
-      makeCallback<ICoreWebView2WebMessageReceivedEventHandler>(
-          [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            return onWebMessageReceived(args);
-          })
-          .get(),
-      &token);
-  // The interface opens nothing in new windows; links for them go to the system's handler.
-  view_->add_NewWindowRequested(
-      makeCallback<ICoreWebView2NewWindowRequestedEventHandler>(
-          [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            return args->put_Handled(TRUE);
-          })
-          .get(),
-      &token);
-
-  window_.onClientResized([this](const RECT& client) { controller_->put_Bounds(client); });
-  window_.onFocused([this] { controller_->MoveFocus(0); });
-  controller_->put_IsVisible(TRUE);
+  RECT client{};
+  GetClientRect(window_.handle(), &client);
+  controller_->put_Bounds(client);
+  controller_->put_IsVisible(!IsIconic(window_.handle()));
   view_->Navigate(widen(settings_.url).c_str());
   controller_->MoveFocus(0);
+  return S_OK;
+}
+
+void WebViewHost::listen() {
+  const auto added = [this](auto add, auto remove, auto handler) {
+    const HRESULT result = events_.emplace_back(view_.get(), add, remove, handler).added();
+    if (FAILED(result)) setupFailed("监听网页视图", "listening to the web view", result);
+  };
+  added(&ICoreWebView2::add_WebResourceRequested, &ICoreWebView2::remove_WebResourceRequested,
+        makeCallback<ICoreWebView2WebResourceRequestedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+              return onWebResourceRequested(args);
+            }));
+  added(&ICoreWebView2::add_WebMessageReceived, &ICoreWebView2::remove_WebMessageReceived,
+        makeCallback<ICoreWebView2WebMessageReceivedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+              return onWebMessageReceived(args);
+            }));
+  added(&ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
+        makeCallback<ICoreWebView2NewWindowRequestedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+              return onNewWindowRequested(args);
+            }));
+  added(&ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
+        makeCallback<ICoreWebView2ProcessFailedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+              return onProcessFailed(args);
+            }));
+}
+
+// Answered from the message loop, never inside the runtime's own event.
+HRESULT WebViewHost::onProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
+  int kind = -1;
+  if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+  if (kind != kBrowserProcessExited && kind != kRenderProcessExited) return S_OK;
+  if (failures_.tooManyAfter(ProcessFailures::Clock::now())) {
+    window_.post([this] {
+      endWithMessage(window_.handle(), config_.productName,
+                     repeatedFailuresMessage(config_.productName),
+                     "the web view's processes failed three times within a minute");
+    });
+  } else if (kind == kRenderProcessExited) {
+    // The page's storage lives in the profile: the session comes back as after a reload.
+    window_.post([this] {
+      if (view_) view_->Navigate(widen(settings_.url).c_str());
+    });
+  } else {
+    // The environment died with its browser process: everything is made anew.
+    window_.post([this] {
+      close();
+      createEnvironment();
+    });
+  }
+  return S_OK;
+}
+
+// The interface opens nothing in new windows. Web and mail addresses go to the system's handler,
+// as the link-opening page script sends them; the opener refuses everything else.
+HRESULT WebViewHost::onNewWindowRequested(ICoreWebView2NewWindowRequestedEventArgs* args) {
+  args->put_Handled(TRUE);
+  LPWSTR address = nullptr;
+  if (FAILED(args->get_Uri(&address))) return S_OK;
+  window_.post([this, uri = adoptText(address)] {
+    static_cast<void>(desktop_.openWithDefaultHandler(uri));
+  });
   return S_OK;
 }
 
@@ -196,7 +281,7 @@ void WebViewHost::addPageScripts() {
   for (const std::string& script : shell_.pageScripts()) {
     const HRESULT added = view_->AddScriptToExecuteOnDocumentCreated(
         forPackagedTopFrameOnly(script).c_str(), nullptr);
-    if (FAILED(added)) setupFailed("adding the page scripts", added);
+    if (FAILED(added)) setupFailed("添加页面脚本", "adding the page scripts", added);
   }
 }
 
@@ -243,7 +328,8 @@ void WebViewHost::answerRawCommand(ComPtr<ICoreWebView2WebResourceRequestedEvent
                                    std::string_view encodedCommand) {
   LPWSTR method = nullptr;
   request->get_Method(&method);
-  auto prepared = prepareRawCommand(adoptText(method), encodedCommand, lowerCaseHeaders(request));
+  auto prepared = prepareRawCommand(adoptText(method), encodedCommand, lowerCaseHeaders(request),
+                                    HeaderlessRequests::leftToTheToken);
   if (const auto* refusal = std::get_if<HttpReply>(&prepared)) {
     respond(args.get(), refusal->status, refusal->contentType, bytesOf(refusal->body));
     return;

@@ -10,6 +10,7 @@
 #include "desktop_shell.h"
 #include "fatal.h"
 #include "host/win32/app_identity.h"
+#include "host/win32/failure_messages.h"
 #include "host/win32/runtime_locator.h"
 #include "host/win32/web_view_host.h"
 #include "os/platform_file.h"
@@ -73,8 +74,8 @@ void Win32Host::run(const DesktopShell& shell) {
   // Before any window: without the runtime there is nothing to show in it.
   const auto runtime = loadInstalledRuntime();
   if (!runtime) {
-    showMissingRuntimeMessage(config_.productName);
-    fatalError("failed to set up the web view: " + runtime.error());
+    endWithMessage(nullptr, config_.productName, missingRuntimeText(config_.productName),
+                   "failed to set up the web view: " + runtime.error());
   }
   if (config_.windows.empty()) {
     fatalError("failed to set up the main window: the configuration has none");
@@ -83,25 +84,10 @@ void Win32Host::run(const DesktopShell& shell) {
   const WindowSettings& settings = config_.windows.front();
   MainWindow window(settings);
   window_ = &window;
-  WebViewHost view(*runtime, dataFolder_ / "EBWebView", window, shell, config_, settings);
+  WebViewHost view(*runtime, dataFolder_ / "EBWebView", window, shell, *this, config_, settings);
   window.show();
   MainWindow::runMessageLoop();
   window_ = nullptr;
-}
-
-void showMissingRuntimeMessage(std::string_view productName) {
-  const std::string text =
-      "无法启动 " + std::string(productName) +
-      "：这台电脑缺少 Microsoft Edge WebView2 运行时。\n\n"
-      "请从 https://developer.microsoft.com/microsoft-edge/webview2/ 下载并安装 "
-      "“Evergreen Standalone Installer”（x64），然后重新打开 " +
-      std::string(productName) +
-      "。\n\n"
-      "The Microsoft Edge WebView2 Runtime is missing. Install it from the address above, "
-      "then start " +
-      std::string(productName) + " again.";
-  MessageBoxW(nullptr, widen(text).c_str(), widen(productName).c_str(),
-              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace gearloom

@@ -45,8 +45,4 @@ class Win32Host final : public PlatformHost {
   bool comReady_ = false;
 };
 
-// The message box shown when the system has no WebView2 runtime: the window cannot exist without
-// it, so say what is missing and how to get it rather than end without a trace.
-void showMissingRuntimeMessage(std::string_view productName);
-
 }  // namespace gearloom

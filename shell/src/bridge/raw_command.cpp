@@ -18,11 +18,13 @@ const char* headerValue(const Headers& headers, std::string_view name) {
 
 std::variant<RawCommand, HttpReply> prepareRawCommand(std::string_view method,
                                                       std::string_view encodedCommand,
-                                                      Headers headers) {
+                                                      Headers headers,
+                                                      HeaderlessRequests headerless) {
   auto decoded = percentDecode(encodedCommand);
   std::string name = decoded ? std::move(decoded).value() : std::string(encodedCommand);
   if (method != "POST") return HttpReply{405, "text/plain", "commands are sent with POST"};
-  if (!comesFromInternalOrigin(headerValue(headers, "origin"), headerValue(headers, "referer"))) {
+  if (!comesFromInternalOrigin(headerValue(headers, "origin"), headerValue(headers, "referer"),
+                               headerless)) {
     return refusalFor(notAllowed(name));
   }
   const char* token = headerValue(headers, kTokenHeader);

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "bridge/command.h"
+#include "bridge/origin_policy.h"
 
 namespace gearloom {
 
@@ -25,9 +26,9 @@ struct HttpReply {
 // Checks the method and, since custom-scheme requests get no CORS preflight, that the request
 // comes from the internal origin; headers are given with lower-case names. Gives the call to
 // dispatch, or the answer that refuses it.
-std::variant<RawCommand, HttpReply> prepareRawCommand(std::string_view method,
-                                                      std::string_view encodedCommand,
-                                                      Headers headers);
+std::variant<RawCommand, HttpReply> prepareRawCommand(
+    std::string_view method, std::string_view encodedCommand, Headers headers,
+    HeaderlessRequests headerless = HeaderlessRequests::refused);
 
 // 403 with the text of why the call may not be made.
 HttpReply refusalFor(const Failure& refusal);
