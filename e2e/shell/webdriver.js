@@ -186,7 +186,11 @@ export class Session {
   }
 
   async close() {
-    await fetch(`${this.base}/session/${this.id}`, { method: 'DELETE' }).catch(() => {});
+    // A session whose web process crashed may never answer.
+    await fetch(`${this.base}/session/${this.id}`, {
+      method: 'DELETE',
+      signal: AbortSignal.timeout(5000),
+    }).catch(() => {});
     await this.driver.stop();
   }
 }
@@ -202,6 +206,8 @@ export async function startShell({ env = {}, args = [] } = {}) {
   child.stderr.on('data', (chunk) => (stderr += chunk));
   const exited = new Promise((resolve) => child.once('exit', resolve));
   const driver = {
+    // The driver starts the executable as its child.
+    pid: child.pid,
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
       await exited;

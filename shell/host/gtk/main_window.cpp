@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bridge/origin_policy.h"
+#include "fatal.h"
 #include "host/gtk/context_menu.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/view_identity.h"
@@ -56,7 +57,10 @@ void applySettings(GtkWindow* window, const WindowSettings& settings, const Wind
 MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
                        const ShellConfig& config, const WindowSettings& settings,
                        bool controlledByAutomation)
-    : messages_(shell), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+    : messages_(shell),
+      productName_(config.productName),
+      url_(settings.url),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
   applySettings(GTK_WINDOW(window_), settings, config.windowIcon);
 
   const auto contentManager = contentManagerWith(shell);
@@ -72,11 +76,36 @@ MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
   setWindowLabel(view_, settings.label);
   limitContextMenuToTextEditing(view_);
   messages_.attach(contentManager.get(), view_);
+  terminated_.emplace(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   webkit_web_view_load_uri(view_, settings.url.c_str());
   gtk_widget_show_all(window_);
   gtk_window_present(GTK_WINDOW(window_));
+}
+
+void MainWindow::onWebProcessTerminated(WebKitWebView* view,
+                                        WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* window = static_cast<MainWindow*>(self);
+  // Ended by the program itself: nothing to mend.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  if (window->failures_.tooManyAfter(ProcessFailures::Clock::now()))
+    return window->endWithMessage();
+  // The page's storage lives outside the web process: the session comes back as after a reload.
+  webkit_web_view_load_uri(view, window->url_.c_str());
+}
+
+void MainWindow::endWithMessage() {
+  GtkWidget* box =
+      gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_ERROR,
+                             GTK_BUTTONS_OK, "%s", repeatedFailuresText(productName_).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), productName_.c_str());
+  gtk_window_set_modal(GTK_WINDOW(box), TRUE);
+  g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer) {
+                     fatalError("the web process crashed three times within a minute");
+                   }),
+                   nullptr);
+  gtk_widget_show(box);
 }
 
 }  // namespace gearloom
