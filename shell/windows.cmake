@@ -48,3 +48,20 @@ add_executable(gearloom_window_probe tests/win32/window_probe.cpp "${WINDOWS_RES
 target_link_libraries(gearloom_window_probe PRIVATE gearloom_host gearloom_embedded_assets)
 set_target_properties(gearloom_window_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                        "${CMAKE_BINARY_DIR}")
+
+# A stand-in for the WebView2 runtime, built from test sources: placed where a runtime folder
+# keeps EmbeddedBrowserWebView.dll, with its entry point exported by its plain name. The checks
+# under Wine point gearloom.exe at it through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER.
+add_library(gearloom_standin_runtime SHARED
+  tests/win32/standin_runtime/objects.cpp
+  tests/win32/standin_runtime/runtime.cpp
+  tests/win32/standin_runtime/scenario_support.cpp
+  tests/win32/standin_runtime/scenarios.cpp
+  tests/win32/standin_runtime/standin_runtime.rc)
+target_include_directories(gearloom_standin_runtime PRIVATE . src tests/win32)
+target_link_libraries(gearloom_standin_runtime PRIVATE ole32 shlwapi user32 uuid)
+target_link_options(gearloom_standin_runtime PRIVATE -static -Wl,--kill-at)
+set_target_properties(gearloom_standin_runtime PROPERTIES
+  PREFIX ""
+  OUTPUT_NAME EmbeddedBrowserWebView
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/standin-runtime/EBWebView/x64")

@@ -81,5 +81,60 @@ grep -q 'failed to set up the web view' "$scratch/gearloom.err" ||
   fail "no diagnostic on stderr: $(cat "$scratch/gearloom.err")"
 ok "the program then ends abnormally (status $status) with the diagnostic on stderr"
 
+echo "-- the real gearloom.exe against a stand-in WebView2 runtime"
+# Z: is the root of the Linux file system in every Wine prefix.
+windows_path() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
+standin_library="$build/standin-runtime/EBWebView/x64/EmbeddedBrowserWebView.dll"
+[ -f "$standin_library" ] || fail "no stand-in runtime at $standin_library"
+mkdir -p "$scratch/saved"
+# The system's handler for https: addresses (and for the files a file: address could open) is the
+# stand-in's recorder, so the test sees what the program hands to it without starting a browser.
+recorder="rundll32.exe \\\"$(windows_path "$standin_library" | sed 's/\\/\\\\/g')\\\",RecordOpenedAddress %1"
+cat >"$scratch/handlers.reg" <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\\Software\\Classes\\https\\shell\\open\\command]
+@="$recorder"
+
+[HKEY_LOCAL_MACHINE\\Software\\Classes\\file\\shell\\open\\command]
+@="$recorder"
+
+[HKEY_LOCAL_MACHINE\\Software\\Classes\\inifile\\shell\\open\\command]
+@="$recorder"
+REG
+"$wine" regedit /S "$(windows_path "$scratch/handlers.reg")" >/dev/null 2>&1
+
+# Runs the scenario $1 of the stand-in; the program must end with status 0 ($2 = normal) or
+# another ($2 = abnormal). Prints the report's "stand-in:" lines.
+stand_in() {
+  local name=$1 ending=$2 status=0
+  local report="$scratch/standin-$name.txt"
+  WEBVIEW2_BROWSER_EXECUTABLE_FOLDER="$(windows_path "$build/standin-runtime")" \
+    GEARLOOM_STANDIN_SCENARIO="$name" \
+    GEARLOOM_STANDIN_REPORT="$(windows_path "$report")" \
+    GEARLOOM_STANDIN_DIST="$(windows_path "$build/dist")" \
+    GEARLOOM_STANDIN_SCRATCH="$(windows_path "$scratch/saved")" \
+    GEARLOOM_STANDIN_OPENED="$(windows_path "$scratch/opened-$name.txt")" \
+    timeout 120 "$wine" "$build/gearloom.exe" 2>"$scratch/standin-$name.err" || status=$?
+  [ -f "$report" ] || fail "stand-in $name: no report (status $status): $(cat "$scratch/standin-$name.err")"
+  if grep -q '^FAIL' "$report"; then
+    grep '^FAIL' "$report"
+    fail "stand-in $name"
+  fi
+  grep -qx done "$report" || fail "stand-in $name did not run to its end (status $status)"
+  case $ending in
+    normal) ((status == 0)) || fail "stand-in $name: the program ended with status $status" ;;
+    abnormal) ((status != 0 && status != 124)) ||
+      fail "stand-in $name: the program ended with status $status, not abnormally" ;;
+  esac
+  grep '^stand-in:' "$report"
+}
+
+stand_in session normal
+stand_in recovery normal
+stand_in too-many-failures abnormal
+stand_in environment-fails abnormal
+stand_in controller-fails abnormal
+
 echo "-- the installer"
 scripts/windows/installer-checks.sh "$build"
