@@ -26,6 +26,11 @@ async function fillCredentials(user: ReturnType<typeof userEvent.setup>, name = 
 const submitButton = () => screen.getByRole('button', { name: /^(登 录|注 册|请稍候…)$/ });
 
 describe('card', () => {
+  it('starts the keyboard in the user-name field', () => {
+    renderLogin();
+    expect(screen.getByLabelText('用户名')).toHaveFocus();
+  });
+
   it('without settings shows the default name, welcome text and the "G" badge', () => {
     renderLogin();
     expect(screen.getByRole('heading', { name: 'Gearloom' })).toBeInTheDocument();
@@ -161,6 +166,7 @@ describe('registration', () => {
     expect(submitButton()).toHaveTextContent('登 录');
     expect(screen.getByLabelText('用户名')).toHaveValue(' lin ');
     expect(screen.getByLabelText('密码')).toHaveValue(' pass word ');
+    expect(screen.getByLabelText('密码')).toHaveFocus();
     expect(server.requestsTo('POST /api/auth/register')[0].body).toEqual({
       username: 'lin',
       password: ' pass word ',

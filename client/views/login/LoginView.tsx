@@ -1,4 +1,4 @@
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import type { ClubSettings, User } from '../../core/records';
 import { ApiError, describeError } from '../../core/api-client';
 import { clubName, DEFAULT_SETTINGS } from '../../core/branding';
@@ -52,6 +52,11 @@ export function LoginView({
   const [error, setError] = useState('');
   const [notice, setNotice] = useState('');
   const [openFailedText, openUrl] = useUrlOpener();
+  const userNameField = useRef<HTMLInputElement>(null);
+  const passwordField = useRef<HTMLInputElement>(null);
+
+  // The card starts the keyboard in its first field, also after signing out.
+  useEffect(() => userNameField.current?.focus(), []);
 
   const subtitle = settings?.welcome_text || DEFAULT_SETTINGS.welcome_text;
   const registering = mode === 'register';
@@ -97,6 +102,8 @@ export function LoginView({
         });
         switchMode('login');
         setNotice('注册成功，请登录');
+        // The user name and password stay filled in; the keyboard goes on from the password.
+        passwordField.current?.focus();
       } else {
         const result = await login(username, password);
         saveSession(result.token, result.user, remember);
@@ -138,6 +145,7 @@ export function LoginView({
           <label class="field">
             <span class="field-label">用户名</span>
             <input
+              ref={userNameField}
               type="text"
               placeholder="请输入用户名"
               required
@@ -149,6 +157,7 @@ export function LoginView({
           <label class="field">
             <span class="field-label">密码</span>
             <input
+              ref={passwordField}
               type="password"
               placeholder="请输入密码"
               required
