@@ -121,3 +121,36 @@ test('after Enter adds a tag, a click on "确认提交" submits; a removed chip 
   const uploads = (await requestsTo('/api/projects')).filter((r) => r.method === 'POST');
   expect(uploads).toHaveLength(1);
 });
+
+test('the claim form: another tab and signing out ask first while a rule or a description is held', async ({
+  page,
+}) => {
+  await signIn(page, MEMBER);
+  await tab(page, '综测').click();
+  await page
+    .getByRole('tablist', { name: '综测' })
+    .getByRole('tab', { name: '申报', exact: true })
+    .click();
+  const description = page.getByLabel('补充说明（选填）');
+  await description.fill('省赛一等奖');
+
+  await tab(page, '作品库').click();
+  await expect(discardDialog(page)).toBeVisible();
+  await expectNoAxeViolations(page);
+  await page.keyboard.press('Escape');
+  await expect(discardDialog(page)).toBeHidden();
+  await expect(tab(page, '综测')).toHaveAttribute('aria-selected', 'true');
+  await expect(description).toHaveValue('省赛一等奖');
+
+  await description.fill('');
+  const rules = page.getByLabel('细则条目');
+  await rules.selectOption({ index: 1 });
+  await page.getByRole('button', { name: '退出登录' }).click();
+  await discardDialog(page).getByRole('button', { name: '继续编辑' }).click();
+  await expect(homeTabs(page)).toBeVisible();
+  await expect(rules).not.toHaveValue('');
+
+  await page.getByRole('button', { name: '退出登录' }).click();
+  await discardDialog(page).getByRole('button', { name: '放弃' }).click();
+  await expect(page.getByLabel('用户名')).toBeFocused();
+});

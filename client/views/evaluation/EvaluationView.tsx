@@ -15,10 +15,12 @@ import { useAction } from '../common/useAction';
 import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
 import { useFocusRescue } from '../common/useFocusRescue';
+import { useUnsavedWork } from '../common/unsavedWork';
 import { ClaimReviewDialog, type Reviewing } from './ClaimReviewDialog';
 import { MyClaimsTab, ReviewTab, type ReviewFilter } from './ClaimTabs';
 import {
   chooseProofs,
+  claimHasInput,
   newRuleDraft,
   plainDecimal,
   ruleDraftOf,
@@ -65,6 +67,8 @@ export function EvaluationView({ me }: { me: User }) {
   const selectedRule = activeRules.find((rule) => String(rule.id) === form.selectedRuleId);
   const [proofs, setProofs] = useState<PickedProof[]>([]);
   const [submitError, setSubmitError] = useState('');
+  // A claim begun is never dropped unasked by another tab or by signing out.
+  useUnsavedWork(claimHasInput(form, proofs.length));
 
   // Previews still chosen when the view is left are released with it.
   const heldProofs = useRef(proofs);

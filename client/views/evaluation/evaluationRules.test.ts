@@ -1,5 +1,6 @@
 import { aFile, aRule } from '../../test-support/evaluation';
 import {
+  claimHasInput,
   chooseProofs,
   groupByCategory,
   isRuleDraftValid,
@@ -94,5 +95,19 @@ describe('rule drafts and pages', () => {
     [41, 3],
   ])('%i claims make %i pages', (total, pages) => {
     expect(reviewPageCount(total)).toBe(pages);
+  });
+});
+
+describe('claimHasInput', () => {
+  const empty = { selectedRuleId: '', claimedPoints: '', description: '' };
+  it.each([
+    ['nothing', empty, 0, false],
+    ['white space only', { ...empty, claimedPoints: ' ', description: '\n ' }, 0, false],
+    ['a rule', { ...empty, selectedRuleId: '3' }, 0, true],
+    ['points', { ...empty, claimedPoints: '2' }, 0, true],
+    ['a description', { ...empty, description: '省赛一等奖' }, 0, true],
+    ['a proof image', empty, 1, true],
+  ])('%s', (_what, form, proofCount, held) => {
+    expect(claimHasInput(form, proofCount)).toBe(held);
   });
 });

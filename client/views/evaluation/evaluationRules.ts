@@ -113,3 +113,19 @@ export function chooseProofs(heldCount: number, files: readonly File[]): ProofCh
 
 export const reviewPageCount = (total: number): number =>
   Math.max(1, Math.ceil(total / REVIEW_PAGE_SIZE));
+
+/**
+ * Whether the claim form holds anything chosen or typed that leaving would throw away: a rule,
+ * points, a description or proof images.
+ */
+export function claimHasInput(
+  form: { selectedRuleId: string; claimedPoints: string; description: string },
+  proofCount: number,
+): boolean {
+  return (
+    form.selectedRuleId !== '' ||
+    trimText(form.claimedPoints) !== '' ||
+    trimText(form.description) !== '' ||
+    proofCount > 0
+  );
+}
