@@ -2,7 +2,8 @@
 # Runs inside wine-checks.sh's Wine prefix, display and window manager: the installer's silent cycle.
 # Install; files, Start-menu shortcut and uninstall entry; the installed program starts; a running
 # program stops both the installer and the uninstaller; a second install leaves one entry; the silent
-# uninstall removes program, shortcut and entry and keeps the member's data.
+# uninstall removes program, shortcut and entry and keeps the member's data. Then, through the pages:
+# the WebView2 runtime offer without a runtime, and none with one registered per user.
 set -euo pipefail
 build=$1
 version=$(sed -n 's/^project(gearloom VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -147,3 +148,72 @@ ok "the program folder, the shortcut and the uninstall entry are gone"
 [ "$(cat "$data/EBWebView/Local State")" = "member's profile" ] ||
   fail "the silent uninstall touched the member's data"
 ok "the member's data in %LOCALAPPDATA%\\com.gearloom.windows is kept"
+
+echo "-- the WebView2 runtime check, through the installer's pages"
+# The installer's window whose title begins "Gearloom 安装" (the page's title adds the step) narrower
+# (box) or wider (page) than 500 px. Wine does not always report the page as viewable.
+setup_window() {
+  local window width
+  for window in $(xdotool search --name '^Gearloom 安装' 2>/dev/null); do
+    width=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | sed -n 's/^WIDTH=//p')
+    [ -n "$width" ] || continue
+    if { [ "$1" = box ] && ((width < 500)); } || { [ "$1" = page ] && ((width >= 500)); }; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+# Waits up to $2 half-seconds for the window of kind $1 and prints it.
+wait_for_setup_window() {
+  for _ in $(seq "$2"); do
+    setup_window "$1" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# Installs through the pages with the defaults, answering "No" to the runtime offer when it comes;
+# sets runtime_offered to "offered" or "not offered". Opening a browser is switched off meanwhile.
+install_through_pages() {
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winebrowser.exe=d" "$wine" "$installer" &
+  local setup=$! page box
+  runtime_offered="not offered"
+  page=$(wait_for_setup_window page 120) || fail "the installer's window did not open"
+  xdotool windowactivate --sync "$page" key Return
+  sleep 1
+  xdotool windowactivate --sync "$page" key Return
+  # The offer comes at the end of the installation, before the last page.
+  if box=$(wait_for_setup_window box 30); then
+    runtime_offered=offered
+    sleep 1
+    xdotool windowactivate --sync "$box" key n
+  fi
+  # The last page follows by itself: untick "运行 Gearloom", then finish.
+  page=$(wait_for_setup_window page 60) || fail "the installer's last page did not show"
+  sleep 1
+  xdotool windowactivate --sync "$page" key alt+r Return
+  for _ in $(seq 60); do
+    kill -0 "$setup" 2>/dev/null || break
+    sleep 0.5
+  done
+  if kill -0 "$setup" 2>/dev/null; then
+    kill "$setup"
+    fail "the installer's last page did not close"
+  fi
+  wait "$setup" || fail "the installer ended with status $?"
+}
+
+install_through_pages
+[ "$runtime_offered" = offered ] || fail "without a runtime the installer made no offer"
+ok "without a runtime the installer offers Microsoft's download page"
+# A per-user runtime known only by its version: the executable looks in its version folder.
+runtime_key='HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}'
+runtime=$(unix_path "$local_app_data\\Microsoft\\EdgeWebView\\Application\\120.0.2210.91")
+mkdir -p "$runtime/EBWebView/x64"
+touch "$runtime/EBWebView/x64/EmbeddedBrowserWebView.dll"
+"$wine" reg add "$runtime_key" /v pv /d 120.0.2210.91 /f >/dev/null 2>&1
+install_through_pages
+[ "$runtime_offered" = "not offered" ] || fail "the installer did not find the per-user runtime"
+ok "with a per-user runtime registered by its version, no offer"
+"$wine" reg delete "$runtime_key" /f >/dev/null 2>&1
+rm -rf "$runtime"
