@@ -1,6 +1,7 @@
 import { formatPoints } from '../../core/format';
 import type { EvaluationRule } from '../../core/records';
 import { Spinner } from '../common/Spinner';
+import { DropHint, useFileDrop } from '../common/useFileDrop';
 import { groupByCategory } from './evaluationRules';
 
 /** A chosen proof image and the address of its local preview. */
@@ -43,6 +44,7 @@ export function SubmitTab({
   busy: boolean;
   onSubmit: () => void;
 }) {
+  const drop = useFileDrop(onAddFiles);
   return (
     <section class="profile-section">
       <div class="zc-form">
@@ -87,7 +89,7 @@ export function SubmitTab({
             onInput={(event) => onChange({ description: event.currentTarget.value })}
           />
         </label>
-        <div class="field">
+        <div class={drop.over ? 'field drop-over' : 'field'} {...drop.handlers}>
           <label class="field-label" for="zc-proof-files">
             证明材料图片（必填，1~6 张，单张 ≤10MB）
           </label>
@@ -124,6 +126,7 @@ export function SubmitTab({
             </div>
           )}
           <p class="zc-upload-tip">支持 png/jpg/jpeg/webp/bmp/gif，点击缩略图可移除</p>
+          {drop.over && <DropHint />}
         </div>
         {submitError !== '' && (
           <div class="alert alert-error" role="alert">

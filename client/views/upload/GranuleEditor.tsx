@@ -2,6 +2,7 @@ import type { ComponentChildren } from 'preact';
 import { useId, useRef } from 'preact/hooks';
 import { formatSize } from '../../core/format';
 import type { GranuleDraft } from '../../core/records';
+import { DropHint, useFileDrop } from '../common/useFileDrop';
 import { ATTACHMENT_LIMIT_MB } from './wizardRules';
 
 /**
@@ -30,8 +31,18 @@ export function GranuleEditor({
   const clearPicker = () => {
     if (picker.current) picker.current.value = '';
   };
+  // A drop is a choice of its first file, as the picker allows one.
+  const drop = useFileDrop((files) => {
+    clearPicker();
+    onPick(files[0]);
+  });
   return (
-    <section class="granule-edit" role="group" aria-labelledby={labelId}>
+    <section
+      class={drop.over ? 'granule-edit drop-over' : 'granule-edit'}
+      role="group"
+      aria-labelledby={labelId}
+      {...drop.handlers}
+    >
       <div class="granule-edit-head">
         <span class="granule-edit-label" id={labelId}>
           {label}
@@ -83,6 +94,7 @@ export function GranuleEditor({
       </div>
       <div class="file-limit-hint">{`单个附件 ≤ ${ATTACHMENT_LIMIT_MB}MB`}</div>
       {children}
+      {drop.over && <DropHint />}
     </section>
   );
 }

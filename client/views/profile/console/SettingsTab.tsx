@@ -10,6 +10,7 @@ import {
 import { trimText } from '../../../core/format';
 import type { ClubSettings, User } from '../../../core/records';
 import { deleteLogo, saveSettings, uploadLogo } from '../../../core/api/settings';
+import { DropHint, useFileDrop } from '../../common/useFileDrop';
 import { CounselorList } from './CounselorList';
 import type { ConsoleTools } from './consoleTools';
 import { FormField, TextField } from './FormField';
@@ -114,16 +115,20 @@ export function SettingsTab({
       onSettingsSaved();
     });
 
-  const chooseLogo = (input: HTMLInputElement) => {
-    const file = input.files?.[0];
-    // Reset, so that choosing the same file again is a new choice.
-    input.value = '';
+  const takeLogo = (file: File | undefined) => {
     if (!file) return;
     const problem = logoFileProblem(file);
     if (problem === 'type') tools.toast('图标仅支持 png/jpg/jpeg/webp/gif');
     else if (problem === 'size') tools.toast('图标不能超过 2MB');
     else logo.choose(file);
   };
+  const chooseLogo = (input: HTMLInputElement) => {
+    const file = input.files?.[0];
+    // Reset, so that choosing the same file again is a new choice.
+    input.value = '';
+    takeLogo(file);
+  };
+  const logoDrop = useFileDrop((files) => takeLogo(files[0]), tools.busy);
 
   const currentLogo = settings ? logoUrl(settings) : null;
   const previewImage = logo.preview ?? currentLogo;
@@ -184,7 +189,10 @@ export function SettingsTab({
         <FormField
           label="社团图标（≤2MB，png/jpg/jpeg/webp/gif）"
           control={(id) => (
-            <div class="cfg-logo-row">
+            <div
+              class={logoDrop.over ? 'cfg-logo-row drop-over' : 'cfg-logo-row'}
+              {...logoDrop.handlers}
+            >
               <div class="avatar cfg-logo-preview">
                 {previewImage ? (
                   <img src={previewImage} alt="图标预览" />
@@ -209,6 +217,7 @@ export function SettingsTab({
                   恢复默认图标
                 </button>
               )}
+              {logoDrop.over && <DropHint />}
             </div>
           )}
         />
