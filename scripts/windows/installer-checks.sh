@@ -3,7 +3,8 @@
 # Install; files, Start-menu shortcut and uninstall entry; the installed program starts; a running
 # program stops both the installer and the uninstaller; a second install leaves one entry; the silent
 # uninstall removes program, shortcut and entry and keeps the member's data. Then, through the pages:
-# the WebView2 runtime offer without a runtime, and none with one registered per user.
+# the WebView2 runtime offer without a runtime, and none with one registered per user; uninstalling
+# with the data box ticked removes the member's data and remembered sign-in.
 set -euo pipefail
 build=$1
 version=$(sed -n 's/^project(gearloom VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -45,7 +46,8 @@ expect_value() {
 echo "-- silent install of $installer"
 install_log=$(mktemp)
 app_log=""
-trap 'rm -f "$install_log" "$app_log"' EXIT
+uninstall_log=""
+trap 'rm -f "$install_log" "$app_log" "$uninstall_log"' EXIT
 WINEDEBUG=-all,fixme+shell "$wine" "$installer" /S 2>"$install_log" ||
   fail "the installer ended with status $?"
 [ -f "$program/gearloom.exe" ] && [ -f "$program/uninstall.exe" ] ||
@@ -217,3 +219,41 @@ install_through_pages
 ok "with a per-user runtime registered by its version, no offer"
 "$wine" reg delete "$runtime_key" /f >/dev/null 2>&1
 rm -rf "$runtime"
+
+echo "-- uninstalling through the pages with the data box ticked"
+mkdir -p "$data/EBWebView"
+echo "member's profile" >"$data/EBWebView/Local State"
+# In place (_?=), so that this process is the one showing the pages.
+uninstall_log=$(mktemp)
+WINEDEBUG=-all,trace+cred "$wine" "$program/uninstall.exe" "_?=$program_dir" 2>"$uninstall_log" &
+uninstaller=$!
+uninstall_page() { xdotool search --name '^Gearloom 卸载' 2>/dev/null | head -n1; }
+page=""
+for _ in $(seq 120); do
+  page=$(uninstall_page) && [ -n "$page" ] && break
+  sleep 0.5
+done
+[ -n "$page" ] || fail "the uninstaller's window did not open"
+xdotool windowactivate --sync "$page" key Return
+sleep 1
+# The list of parts has the focus on the program; the member's data is the next line.
+xdotool windowactivate --sync "$page" key Down space Return
+for _ in $(seq 60); do
+  [ -e "$program/gearloom.exe" ] || break
+  sleep 0.5
+done
+sleep 1
+xdotool windowactivate --sync "$(uninstall_page)" key Return
+for _ in $(seq 60); do
+  kill -0 "$uninstaller" 2>/dev/null || break
+  sleep 0.5
+done
+kill -0 "$uninstaller" 2>/dev/null && fail "the uninstaller's last page did not close"
+wait "$uninstaller" || fail "the uninstaller ended with status $?"
+[ ! -e "$program/gearloom.exe" ] || fail "the program is still there"
+[ ! -e "$data" ] || fail "the ticked box left the member's data: $(find "$data")"
+ok "with its box ticked, uninstalling also removes the member's data"
+# Wine's trace of the call names the credential it was asked to delete.
+grep -q 'CredDeleteW.*L"com.gearloom.windows/remembered-token"' "$uninstall_log" ||
+  fail "the uninstaller did not delete the remembered sign-in"
+ok "and deletes the remembered sign-in com.gearloom.windows/remembered-token"
