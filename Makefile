@@ -6,7 +6,7 @@ PORT ?= 8000
 WINDOWS_BUILD_DIR ?= build-win
 export WINDOWS_BUILD_DIR
 
-.PHONY: deps configure build run check devserver bench windows package
+.PHONY: deps configure build run check devserver bench windows package fuzz
 
 deps:
 	scripts/install-deps.sh all
@@ -50,3 +50,9 @@ devserver: deps
 
 bench: build
 	bench/bench.sh
+
+# Every fuzz target of the sanitizer build for SECONDS each (`make fuzz SECONDS=600`).
+SECONDS ?= 60
+fuzz: deps
+	scripts/build-sanitized.sh build-asan
+	FUZZ_SECONDS=$(SECONDS) scripts/fuzz.sh build-asan

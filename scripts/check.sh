@@ -18,6 +18,9 @@ npx eslint --max-warnings 0 .
 echo "== shell (CTest)"
 run_in_session ctest --test-dir "$build_dir" --output-on-failure
 
+echo "== shell under ASan + UBSan, fuzz targets, the sanitized executable"
+scripts/check-sanitized.sh
+
 echo "== interface and browser tests (type check), interface (Vitest)"
 npx tsc --noEmit -p .
 npx tsc --noEmit -p e2e

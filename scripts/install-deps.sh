@@ -35,6 +35,8 @@ check_packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 python3-pefile openbox
   # Packaging and its checks (the Windows installer, the Debian package).
   nsis dpkg-dev file lintian desktop-file-utils appstream
+  # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer runtimes.
+  clang libclang-rt-14-dev
 )
 packages=("${run_packages[@]}")
 if [ "$group" = all ]; then packages+=("${check_packages[@]}"); fi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace gearloom {
@@ -37,6 +38,22 @@ TEST(BareFileNameTest, KeepsOnlyAVisibleNameWithoutFolderOrLeadingDot) {
   };
   for (const auto& [suggested, bare] : cases) {
     EXPECT_EQ(bareFileName(suggested), bare) << suggested;
+  }
+}
+
+// Taking one control out must not join its neighbours into another: found by fuzzing.
+TEST(BareFileNameTest, LeavesNoControlThatTakingAnotherOutJoinedTogether) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"invoice\xE2\x80\x01\xAEtxt.exe", "invoicetxt.exe"},
+      {"a\xC2\xE2\x80\xAC\x85"
+       "b.txt",
+       "ab.txt"},
+      {"\xE0.\x01\xC2\xE2\x80\xAC\x85\x92\x9Ame.in", "\xE0.\x92\x9Ame.in"},
+      {"\x01.\xE2\x80\x01\xAE.profile", "profile"},
+  };
+  for (const auto& [suggested, bare] : cases) {
+    EXPECT_EQ(bareFileName(suggested), bare) << suggested;
+    EXPECT_EQ(bareFileName(bareFileName(suggested)), bareFileName(suggested)) << suggested;
   }
 }
 

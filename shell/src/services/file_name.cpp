@@ -25,17 +25,27 @@ std::size_t controlLength(std::string_view text) {
   return 0;
 }
 
+std::string withoutControls(std::string_view text) {
+  std::string kept;
+  while (!text.empty()) {
+    const auto control = controlLength(text);
+    if (control == 0) kept += text.front();
+    text.remove_prefix(control == 0 ? 1 : control);
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::string bareFileName(std::string_view suggested) {
   const auto slash = suggested.find_last_of("/\\");
   if (slash != std::string_view::npos) suggested.remove_prefix(slash + 1);
 
-  std::string name;
-  while (!suggested.empty()) {
-    const auto control = controlLength(suggested);
-    if (control == 0) name += suggested.front();
-    suggested.remove_prefix(control == 0 ? 1 : control);
+  std::string name = withoutControls(suggested);
+  // Taking a control out can join the bytes around it into another ("\xC2" + U+202C + "\x85"
+  // leaves the C1 control U+0085), so repeat until nothing is taken.
+  for (std::string again = withoutControls(name); again != name; again = withoutControls(name)) {
+    name = std::move(again);
   }
   const auto start = name.find_first_not_of(". \t");
   if (start == std::string::npos) return {};
