@@ -6,7 +6,7 @@ PORT ?= 8000
 WINDOWS_BUILD_DIR ?= build-win
 export WINDOWS_BUILD_DIR
 
-.PHONY: deps configure build run check devserver bench windows package fuzz
+.PHONY: deps configure build run check devserver bench windows package fuzz chaos
 
 deps:
 	scripts/install-deps.sh all
@@ -56,3 +56,11 @@ SECONDS ?= 60
 fuzz: deps
 	scripts/build-sanitized.sh build-asan
 	FUZZ_SECONDS=$(SECONDS) scripts/fuzz.sh build-asan
+
+# The fault journey through every tab with a seed and a number of steps of one's own
+# (`make chaos SEED=7 STEPS=40`); a failure names its seed and step so it can be replayed.
+SEED ?= 20261216
+STEPS ?= 40
+chaos: build
+	GEARLOOM_CHAOS_SEED=$(SEED) GEARLOOM_CHAOS_STEPS=$(STEPS) \
+	  npx playwright test -c e2e/browser/playwright.config.ts chaos.e2e.ts
