@@ -9,6 +9,7 @@ add_library(gearloom_host STATIC
   host/gtk/input_method.cpp
   host/gtk/main_window.cpp
   host/gtk/native_labels.cpp
+  host/gtk/navigation_policy.cpp
   host/gtk/raw_command_bridge.cpp
   host/gtk/scheme_response.cpp
   host/gtk/script_message_bridge.cpp

@@ -6,6 +6,7 @@
 #include "fatal.h"
 #include "host/gtk/context_menu.h"
 #include "host/gtk/gobject_ptr.h"
+#include "host/gtk/navigation_policy.h"
 #include "host/gtk/view_identity.h"
 #include "page_scripts.h"
 
@@ -75,6 +76,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   setWindowLabel(view_, settings.label);
   limitContextMenuToTextEditing(view_);
+  keepToPackagedPages(view_);
   messages_.attach(contentManager.get(), view_);
   terminated_.emplace(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
 
