@@ -33,7 +33,10 @@ export function claimsQueryString(status: string | undefined, page: number): str
   return params.toString();
 }
 
-/** Claims to review, filtered by status (all when none); the server pages by 20. */
+/** The server's page size of the claims to review. */
+export const CLAIMS_PAGE_SIZE = 20;
+
+/** Claims to review, filtered by status (all when none); the server pages by `CLAIMS_PAGE_SIZE`. */
 export const listClaims = async (status?: string, page = 1) =>
   checked(
     isSubmissionPage,

@@ -1,7 +1,7 @@
 import { apiGet, apiPost } from '../api-client';
 import { trimText } from '../format';
 import type { InboxContents, InboxMessage, User } from '../records';
-import { checked, isInboxContents } from '../record-checks';
+import { checked, isInboxContents, isRecipientList, isSentMessageList } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
 export const listInbox = async () =>
@@ -24,6 +24,8 @@ export function sendMessage(
   );
 }
 
-export const listRecipients = () => recordOf(apiGet<User[]>('/api/messages/recipients'));
+export const listRecipients = async () =>
+  checked(isRecipientList, await recordOf(apiGet<User[]>('/api/messages/recipients')));
 
-export const listSentMessages = () => recordOf(apiGet<InboxMessage[]>('/api/messages/sent'));
+export const listSentMessages = async () =>
+  checked(isSentMessageList, await recordOf(apiGet<InboxMessage[]>('/api/messages/sent')));

@@ -13,7 +13,15 @@ import {
   type ProjectQuery,
   type ReviewVerb,
 } from '../records';
-import { checked, isGranuleSet, isProject, isProjectList, isProjectPage } from '../record-checks';
+import {
+  checked,
+  isGranuleSet,
+  isMyProjectPage,
+  isPendingProjectPage,
+  isProject,
+  isProjectList,
+  isProjectPage,
+} from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
 /** The form-urlencoded query of a library search, without "?"; empty when nothing is set. */
@@ -89,10 +97,21 @@ export const createProject = (draft: ProjectDraft, onUploadProgress?: ProgressLi
     }),
   );
 
-export const listMyProjects = () => recordOf(apiGet<PagedList<Project>>('/api/projects/mine'));
+export const listMyProjects = async () =>
+  checked(isMyProjectPage, await recordOf(apiGet<PagedList<Project>>('/api/projects/mine')));
 
-export const listPendingProjects = () =>
-  recordOf(apiGet<PagedList<Project>>('/api/projects?status=pending&page_size=50'));
+/** How many waiting works one review load asks for. */
+export const PENDING_PROJECTS_PAGE_SIZE = 50;
+
+export const listPendingProjects = async () =>
+  checked(
+    isPendingProjectPage,
+    await recordOf(
+      apiGet<PagedList<Project>>(
+        `/api/projects?status=pending&page_size=${PENDING_PROJECTS_PAGE_SIZE}`,
+      ),
+    ),
+  );
 
 /** Approves or rejects a work; the reason is sent trimmed, and empty for `approve`. */
 export function reviewProject(id: number, verb: ReviewVerb, reason = ''): Promise<void> {

@@ -1,6 +1,7 @@
 import { apiGet, apiPost } from '../api-client';
 import { trimText } from '../format';
 import type { ReviewVerb, UnlockRequest } from '../records';
+import { checked, isUnlockRequestList } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
 
 /** Asks for a work's granules to be unlocked; `reason` sent trimmed. */
@@ -9,11 +10,11 @@ export function requestUnlock(projectId: number, reason: string): Promise<void> 
 }
 
 /** Without a status: the signed-in member's own requests; with `pending`: the review queue. */
-export function listUnlockRequests(status?: string): Promise<UnlockRequest[]> {
+export async function listUnlockRequests(status?: string): Promise<UnlockRequest[]> {
   const path = status
     ? `/api/unlock-requests?status=${encodeURIComponent(status)}`
     : '/api/unlock-requests';
-  return recordOf(apiGet<UnlockRequest[]>(path));
+  return checked(isUnlockRequestList, await recordOf(apiGet<UnlockRequest[]>(path)));
 }
 
 /** Approves or rejects an unlock request; the reason is sent trimmed, and empty for `approve`. */

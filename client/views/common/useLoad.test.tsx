@@ -103,4 +103,45 @@ describe('useLoad', () => {
     await settle(() => answers[1].resolve('2'));
     shown('data=a:2 loading=false offline=false');
   });
+
+  it('merges partial answers, leaves what a failure empties, and tells the failure', async () => {
+    const answers: Answer[] = [];
+    const failures: unknown[] = [];
+    function MergeProbe({ topic }: { topic: string }) {
+      const loaded = useLoad<Record<string, string>, Record<string, string>>(
+        () => {
+          const answer = deferred<string>();
+          answers.push(answer);
+          // Each load answers only its own topic.
+          return answer.promise.then((text) => ({ [topic]: text }));
+        },
+        [topic],
+        {
+          merge: (held, answer) => ({ ...held, ...answer }),
+          afterFailure: (held) => ({ ...held, [topic]: '' }),
+          onFailure: (failure) => failures.push(failure),
+        },
+      );
+      return <p>{`data=${JSON.stringify(loaded.data ?? null)}`}</p>;
+    }
+    const { rerender } = render(<MergeProbe topic="a" />);
+    await settle(() => answers[0].resolve('1'));
+    rerender(<MergeProbe topic="b" />);
+    await settle(() => answers[1].resolve('2'));
+    shown('data={"a":"1","b":"2"}');
+    rerender(<MergeProbe topic="a" />);
+    const failure = new ApiError(500, 'x');
+    await settle(() => answers[2].reject(failure));
+    shown('data={"a":"","b":"2"}');
+    expect(failures).toEqual([failure]);
+  });
+
+  it('tells no failure of a load that no longer applies', async () => {
+    const onFailure = vi.fn();
+    const answers: Answer[] = [];
+    const { rerender } = render(<LoadProbe topic="a" answers={answers} options={{ onFailure }} />);
+    rerender(<LoadProbe topic="b" answers={answers} options={{ onFailure }} />);
+    await settle(() => answers[0].reject(new ApiError(500, 'x')));
+    expect(onFailure).not.toHaveBeenCalled();
+  });
 });

@@ -2,11 +2,23 @@ import { useCallback, useEffect, useRef, useState, type Inputs } from 'preact/ho
 import { describeError, isOffline } from '../../core/api-client';
 import { useLatestLoad } from './useLatestLoad';
 
-export interface LoadOptions {
+export interface LoadOptions<T = never> {
   /** The view's text for a failure without a usable message of its own. */
   fallback?: string;
   /** A failed load also drops the data held from before (default: the data stays). */
   dropOnFailure?: boolean;
+  /**
+   * What a failed load leaves of the data held, e.g. empty lists in place of the old ones, so that
+   * neither a placeholder nor an outdated list shows again on the next load.
+   */
+  afterFailure?(held: T | undefined): T | undefined;
+  /** Told of every failure that applies, e.g. to show it briefly besides the lasting `error`. */
+  onFailure?: (failure: unknown) => void;
+}
+
+/** For a load that answers only part of the data: `merge` folds each answer into what is held. */
+export interface MergingLoadOptions<T, A> extends LoadOptions<T> {
+  merge(held: T | undefined, answer: A): T;
 }
 
 export interface Loaded<T> {
@@ -38,9 +50,18 @@ interface LoadState<T> {
 export function useLoad<T>(
   load: () => Promise<T>,
   deps: Inputs,
-  options: LoadOptions = {},
+  options?: LoadOptions<T>,
+): Loaded<T>;
+export function useLoad<T, A>(
+  load: () => Promise<A>,
+  deps: Inputs,
+  options: MergingLoadOptions<T, A>,
+): Loaded<T>;
+export function useLoad<T, A>(
+  load: () => Promise<A>,
+  deps: Inputs,
+  options: LoadOptions<T> & Partial<MergingLoadOptions<T, A>> = {},
 ): Loaded<T> {
-  const { fallback, dropOnFailure = false } = options;
   const [state, setState] = useState<LoadState<T>>({
     data: undefined,
     error: '',
@@ -49,8 +70,8 @@ export function useLoad<T>(
   });
   const loads = useLatestLoad();
   // A reload started from a handler runs with what the view shows now.
-  const latestLoad = useRef(load);
-  latestLoad.current = load;
+  const latest = useRef({ load, options });
+  latest.current = { load, options };
 
   const reload = useCallback(async () => {
     const isLatest = loads.start();
@@ -59,21 +80,30 @@ export function useLoad<T>(
         ? held
         : { ...held, loading: true, error: '', offline: false },
     );
+    const { load, options } = latest.current;
     try {
-      const data = await latestLoad.current();
-      if (isLatest()) setState({ data, error: '', offline: false, loading: false });
+      const answer = await load();
+      if (!isLatest()) return;
+      setState((held) => ({
+        data: options.merge ? options.merge(held.data, answer) : (answer as unknown as T),
+        error: '',
+        offline: false,
+        loading: false,
+      }));
     } catch (failure) {
       if (!isLatest()) return;
+      const { fallback, dropOnFailure = false, afterFailure, onFailure } = options;
       const error = describeError(failure, fallback);
       const offline = isOffline();
       setState((held) => ({
-        data: dropOnFailure ? undefined : held.data,
+        data: dropOnFailure ? undefined : afterFailure ? afterFailure(held.data) : held.data,
         error,
         offline,
         loading: false,
       }));
+      onFailure?.(failure);
     }
-  }, [loads, fallback, dropOnFailure]);
+  }, [loads]);
 
   useEffect(() => {
     void reload();

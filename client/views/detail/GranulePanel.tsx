@@ -5,7 +5,7 @@ import { formatSize } from '../../core/format';
 import { GRANULE_KINDS, type Granule } from '../../core/records';
 import { TabList } from '../common/TabList';
 import { TransferProgress } from '../common/TransferProgress';
-import { useFocusIfDropped } from '../common/useFocusIfDropped';
+import { useFocusRescue } from '../common/useFocusRescue';
 
 const PICTURE_NAME = /\.(png|jpe?g|gif|bmp|webp)$/i;
 
@@ -125,7 +125,7 @@ function GranuleItem({
   const { title, note_text: note, file_name: fileName, file_size: fileSize } = granule;
   const downloadButton = useRef<HTMLButtonElement>(null);
   // The button is disabled while its file downloads; the keyboard comes back to it afterwards.
-  useFocusIfDropped(downloadButton, downloadingId === granule.id);
+  useFocusRescue(downloadButton, downloadingId === granule.id);
   return (
     <div class="granule-item">
       <div class="granule-title">{title}</div>

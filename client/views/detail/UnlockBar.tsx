@@ -1,5 +1,5 @@
 import { useRef } from 'preact/hooks';
-import { useFocusIfDropped } from '../common/useFocusIfDropped';
+import { useFocusRescue } from '../common/useFocusRescue';
 import type { UnlockState } from '../../core/records';
 
 /** The member's unlock state of a work, with the request button where one can be sent. */
@@ -16,7 +16,7 @@ export function UnlockBar({
 }) {
   const bar = useRef<HTMLDivElement>(null);
   // A sent request turns "申请解锁" into the disabled "审批中": the keyboard stays on the bar.
-  useFocusIfDropped(bar, status);
+  useFocusRescue(bar, status);
   let text: string;
   let button = null;
   switch (status) {

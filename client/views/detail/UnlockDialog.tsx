@@ -1,4 +1,5 @@
 import { trimText } from '../../core/format';
+import { DialogActions } from '../common/DialogActions';
 import { Modal } from '../common/Modal';
 
 /**
@@ -40,14 +41,11 @@ export function UnlockDialog({
           value={reason}
           onInput={(event) => onReasonChange(event.currentTarget.value)}
         />
-        <div class="modal-actions">
-          <button type="button" class="btn-ghost" onClick={onCancel}>
-            取消
-          </button>
-          <button type="submit" class="btn-primary" disabled={submitting || blank}>
-            {submitting ? '提交中…' : '提交申请'}
-          </button>
-        </div>
+        <DialogActions
+          onCancel={onCancel}
+          confirm={submitting ? '提交中…' : '提交申请'}
+          confirmDisabled={submitting || blank}
+        />
       </form>
     </Modal>
   );

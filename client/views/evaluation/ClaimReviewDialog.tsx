@@ -1,6 +1,8 @@
 import { formatPoints, trimText } from '../../core/format';
 import type { EvaluationSubmission, ReviewVerb } from '../../core/records';
+import { DialogActions } from '../common/DialogActions';
 import { Modal } from '../common/Modal';
+import { Field } from '../common/Field';
 import { requesterOf } from './SubmissionCard';
 
 export interface Reviewing {
@@ -39,52 +41,56 @@ export function ClaimReviewDialog({
       </p>
       {mode === 'approve' ? (
         <>
-          <label class="field">
-            <span class="field-label">核定加分（可修改）</span>
-            <input
-              type="number"
-              step="0.5"
-              min="0"
-              max="100"
-              value={awardedPoints}
-              onInput={(event) => onAwardedPoints(event.currentTarget.value)}
-            />
-          </label>
-          <label class="field">
-            <span class="field-label">审核备注（选填，对方可见）</span>
-            <input
-              type="text"
-              maxLength={200}
+          <Field
+            label="核定加分（可修改）"
+            control={(id) => (
+              <input
+                id={id}
+                type="number"
+                step="0.5"
+                min="0"
+                max="100"
+                value={awardedPoints}
+                onInput={(event) => onAwardedPoints(event.currentTarget.value)}
+              />
+            )}
+          />
+          <Field
+            label="审核备注（选填，对方可见）"
+            control={(id) => (
+              <input
+                id={id}
+                type="text"
+                maxLength={200}
+                value={comment}
+                onInput={(event) => onComment(event.currentTarget.value)}
+              />
+            )}
+          />
+        </>
+      ) : (
+        <Field
+          label="请填写驳回意见（对方可见）："
+          labelClass="modal-hint"
+          control={(id) => (
+            <textarea
+              id={id}
+              class="reason-input"
+              rows={3}
+              placeholder="如：证书图片模糊，请重新上传清晰版"
               value={comment}
               onInput={(event) => onComment(event.currentTarget.value)}
             />
-          </label>
-        </>
-      ) : (
-        <label class="field">
-          <span class="modal-hint">请填写驳回意见（对方可见）：</span>
-          <textarea
-            class="reason-input"
-            rows={3}
-            placeholder="如：证书图片模糊，请重新上传清晰版"
-            value={comment}
-            onInput={(event) => onComment(event.currentTarget.value)}
-          />
-        </label>
+          )}
+        />
       )}
-      <div class="modal-actions">
-        <button type="button" class="btn-ghost" disabled={busy} onClick={onCancel}>
-          取消
-        </button>
-        <button
-          type="button"
-          class="btn-primary"
-          disabled={busy || (mode === 'reject' && trimText(comment) === '')}
-          onClick={onConfirm}
-        >
-          确认{action}
-        </button>
-      </div>
+      <DialogActions
+        cancelDisabled={busy}
+        onCancel={onCancel}
+        confirm={`确认${action}`}
+        confirmDisabled={busy || (mode === 'reject' && trimText(comment) === '')}
+        onConfirm={onConfirm}
+      />
     </Modal>
   );
 }

@@ -1,8 +1,8 @@
+import { CLAIMS_PAGE_SIZE } from '../../core/api/evaluation-claims';
 import type { EvaluationSubmission, PagedList, ReviewStatus } from '../../core/records';
 import { PageSwitcher } from '../common/PageSwitcher';
-import { SkeletonCard } from '../common/Skeletons';
+import { LoadedList } from '../common/LoadedList';
 import { TabList } from '../common/TabList';
-import { reviewPageCount, REVIEW_PAGE_SIZE } from './evaluationRules';
 import { SubmissionCard } from './SubmissionCard';
 
 export type ReviewFilter = ReviewStatus | 'all';
@@ -19,31 +19,16 @@ interface ClaimList {
   error: string;
 }
 
-/** Skeleton, failure text, empty text or the cards of a claims list. */
-function ClaimItems({
-  list,
-  emptyText,
-  card,
-}: {
-  list: ClaimList;
-  emptyText: string;
-  card: (claim: EvaluationSubmission) => preact.JSX.Element;
-}) {
-  if (list.error !== '') return <p class="empty-tip">{list.error}</p>;
-  if (list.data === undefined) return <SkeletonCard />;
-  if (list.data.items.length === 0) return <p class="empty-tip">{emptyText}</p>;
-  return <>{list.data.items.map(card)}</>;
-}
-
 /** "我的申报": every claim of the signed-in member, without pager. */
 export function MyClaimsTab({ list }: { list: ClaimList }) {
   return (
     <section class="profile-section">
       <h2 class="profile-section-title">我的申报（{list.data?.total ?? 0}）</h2>
-      <ClaimItems
-        list={list}
+      <LoadedList
+        items={list.data?.items}
+        error={list.error}
         emptyText="还没有申报记录，切到「申报」页提交第一份材料吧"
-        card={(claim) => <SubmissionCard key={claim.id} claim={claim} showRequester={false} />}
+        row={(claim) => <SubmissionCard key={claim.id} claim={claim} showRequester={false} />}
       />
     </section>
   );
@@ -68,7 +53,6 @@ export function ReviewTab({
   onReview: (claim: EvaluationSubmission, mode: 'approve' | 'reject') => void;
 }) {
   const total = list.error === '' ? (list.data?.total ?? 0) : 0;
-  const pages = reviewPageCount(total);
   return (
     <section class="profile-section">
       <div class="zc-rules-head">
@@ -81,12 +65,13 @@ export function ReviewTab({
           label="审核状态"
         />
       </div>
-      <ClaimItems
-        list={list}
+      <LoadedList
+        items={list.data?.items}
+        error={list.error}
         emptyText={
           filter === 'pending' ? '暂无待审核的申报，学生提交后会出现在这里' : '暂无对应记录'
         }
-        card={(claim) => (
+        row={(claim) => (
           <SubmissionCard key={claim.id} claim={claim} showRequester>
             {claim.status === 'pending' && (
               <div class="review-actions">
@@ -111,9 +96,13 @@ export function ReviewTab({
           </SubmissionCard>
         )}
       />
-      {list.data !== undefined && total > REVIEW_PAGE_SIZE && (
-        <PageSwitcher label="翻页" page={page} pages={pages} onPage={onPage} />
-      )}
+      <PageSwitcher
+        label="翻页"
+        page={page}
+        total={total}
+        pageSize={CLAIMS_PAGE_SIZE}
+        onPage={onPage}
+      />
     </section>
   );
 }

@@ -1,5 +1,7 @@
 import { useId, useState } from 'preact/hooks';
+import { DialogActions } from '../common/DialogActions';
 import { Modal } from '../common/Modal';
+import { Field } from '../common/Field';
 import { isRuleDraftValid, RULE_CATEGORIES, type RuleDraft } from './evaluationRules';
 
 type TextField = 'category' | 'name' | 'points' | 'detail' | 'note';
@@ -33,20 +35,24 @@ export function RuleEditorDialog({
     <Modal title={draft.mode === 'create' ? '新增细则' : '编辑细则'} onCancel={cancel}>
       <div class="zc-rule-form">
         {FIELDS.map(({ key, label, placeholder }) => (
-          <label key={key} class="field">
-            <span class="field-label">{label}</span>
-            <input
-              type={key === 'points' ? 'number' : 'text'}
-              {...(key === 'points' && { step: '0.5', min: '0', max: '100' })}
-              list={key === 'category' ? suggestionsId : undefined}
-              placeholder={placeholder}
-              value={draft[key]}
-              onInput={(event) => {
-                const value = event.currentTarget.value;
-                setDraft((current) => ({ ...current, [key]: value }));
-              }}
-            />
-          </label>
+          <Field
+            key={key}
+            label={label}
+            control={(id) => (
+              <input
+                id={id}
+                type={key === 'points' ? 'number' : 'text'}
+                {...(key === 'points' && { step: '0.5', min: '0', max: '100' })}
+                list={key === 'category' ? suggestionsId : undefined}
+                placeholder={placeholder}
+                value={draft[key]}
+                onInput={(event) => {
+                  const value = event.currentTarget.value;
+                  setDraft((current) => ({ ...current, [key]: value }));
+                }}
+              />
+            )}
+          />
         ))}
         <datalist id={suggestionsId}>
           {RULE_CATEGORIES.map((category) => (
@@ -54,19 +60,13 @@ export function RuleEditorDialog({
           ))}
         </datalist>
       </div>
-      <div class="modal-actions">
-        <button type="button" class="btn-ghost" disabled={busy} onClick={onCancel}>
-          取消
-        </button>
-        <button
-          type="button"
-          class="btn-primary"
-          disabled={busy || !isRuleDraftValid(draft)}
-          onClick={() => onSave(draft)}
-        >
-          保存
-        </button>
-      </div>
+      <DialogActions
+        cancelDisabled={busy}
+        onCancel={onCancel}
+        confirm="保存"
+        confirmDisabled={busy || !isRuleDraftValid(draft)}
+        onConfirm={() => onSave(draft)}
+      />
     </Modal>
   );
 }

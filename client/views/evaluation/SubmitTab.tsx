@@ -1,5 +1,6 @@
 import { formatPoints } from '../../core/format';
 import type { EvaluationRule } from '../../core/records';
+import { Field } from '../common/Field';
 import { Spinner } from '../common/Spinner';
 import { DropHint, useFileDrop } from '../common/useFileDrop';
 import { groupByCategory } from './evaluationRules';
@@ -48,47 +49,56 @@ export function SubmitTab({
   return (
     <section class="profile-section">
       <div class="zc-form">
-        <label class="field">
-          <span class="field-label">细则条目</span>
-          <select
-            value={form.selectedRuleId}
-            onChange={(event) => onRuleChosen(event.currentTarget.value)}
-          >
-            <option value="">请选择对应的综测细则条目</option>
-            {groupByCategory(activeRules).map((group) => (
-              <optgroup key={group.category} label={group.category}>
-                {group.rules.map((rule) => (
-                  <option key={rule.id} value={String(rule.id)}>
-                    {`${rule.name}（+${formatPoints(rule.points)} 分）`}
-                  </option>
-                ))}
-              </optgroup>
-            ))}
-          </select>
-        </label>
+        <Field
+          label="细则条目"
+          control={(id) => (
+            <select
+              id={id}
+              value={form.selectedRuleId}
+              onChange={(event) => onRuleChosen(event.currentTarget.value)}
+            >
+              <option value="">请选择对应的综测细则条目</option>
+              {groupByCategory(activeRules).map((group) => (
+                <optgroup key={group.category} label={group.category}>
+                  {group.rules.map((rule) => (
+                    <option key={rule.id} value={String(rule.id)}>
+                      {`${rule.name}（+${formatPoints(rule.points)} 分）`}
+                    </option>
+                  ))}
+                </optgroup>
+              ))}
+            </select>
+          )}
+        />
         {selectedRule && <p class="zc-rule-hint">{ruleHint(selectedRule)}</p>}
-        <label class="field">
-          <span class="field-label">申报分值（选填，辅导员最终核定）</span>
-          <input
-            type="number"
-            step="0.5"
-            min="0"
-            max="100"
-            placeholder="默认取细则基准分值"
-            value={form.claimedPoints}
-            onInput={(event) => onChange({ claimedPoints: event.currentTarget.value })}
-          />
-        </label>
-        <label class="field">
-          <span class="field-label">补充说明（选填）</span>
-          <textarea
-            rows={3}
-            maxLength={500}
-            placeholder="如：获奖时间、颁发单位、团队排名等帮助审核的信息"
-            value={form.description}
-            onInput={(event) => onChange({ description: event.currentTarget.value })}
-          />
-        </label>
+        <Field
+          label="申报分值（选填，辅导员最终核定）"
+          control={(id) => (
+            <input
+              id={id}
+              type="number"
+              step="0.5"
+              min="0"
+              max="100"
+              placeholder="默认取细则基准分值"
+              value={form.claimedPoints}
+              onInput={(event) => onChange({ claimedPoints: event.currentTarget.value })}
+            />
+          )}
+        />
+        <Field
+          label="补充说明（选填）"
+          control={(id) => (
+            <textarea
+              id={id}
+              rows={3}
+              maxLength={500}
+              placeholder="如：获奖时间、颁发单位、团队排名等帮助审核的信息"
+              value={form.description}
+              onInput={(event) => onChange({ description: event.currentTarget.value })}
+            />
+          )}
+        />
         <div class={drop.over ? 'field drop-over' : 'field'} {...drop.handlers}>
           <label class="field-label" for="zc-proof-files">
             证明材料图片（必填，1~6 张，单张 ≤10MB）

@@ -6,7 +6,6 @@ import {
   isRuleDraftValid,
   matchesSearch,
   newRuleDraft,
-  reviewPageCount,
 } from './evaluationRules';
 
 describe('chooseProofs', () => {
@@ -86,15 +85,6 @@ describe('rule drafts and pages', () => {
 
   it('a new draft starts in the first category', () => {
     expect(newRuleDraft().category).toBe('学业学术');
-  });
-
-  it.each([
-    [0, 1],
-    [20, 1],
-    [21, 2],
-    [41, 3],
-  ])('%i claims make %i pages', (total, pages) => {
-    expect(reviewPageCount(total)).toBe(pages);
   });
 });
 

@@ -1,5 +1,5 @@
 // The evaluation tab's rules that tests reach without a DOM: grouping and search of the rule
-// catalogue, the checks on chosen proof images, the editor's draft and the review pager.
+// catalogue, the checks on chosen proof images and the editor's draft.
 
 import { trimText } from '../../core/format';
 import type { EvaluationRule } from '../../core/records';
@@ -8,8 +8,6 @@ export const RULE_CATEGORIES = ['学业学术', '文体活动', '社会工作'] 
 export const PROOF_IMAGE_EXTENSIONS = ['png', 'jpg', 'jpeg', 'webp', 'bmp', 'gif'];
 export const PROOF_IMAGE_MAX_BYTES = 10485760;
 export const PROOF_IMAGE_MAX_COUNT = 6;
-/** The server pages the review list by 20 claims. */
-export const REVIEW_PAGE_SIZE = 20;
 
 export interface RuleGroup {
   category: string;
@@ -110,9 +108,6 @@ export function chooseProofs(heldCount: number, files: readonly File[]): ProofCh
   }
   return { accepted, rejections };
 }
-
-export const reviewPageCount = (total: number): number =>
-  Math.max(1, Math.ceil(total / REVIEW_PAGE_SIZE));
 
 /**
  * Whether the claim form holds anything chosen or typed that leaving would throw away: a rule,

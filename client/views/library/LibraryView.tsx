@@ -3,6 +3,7 @@ import { deriveFacets, listProjects } from '../../core/api/projects';
 import { trimText } from '../../core/format';
 import type { ProjectFacets } from '../../core/records';
 import { ErrorBanner } from '../common/ErrorBanner';
+import { PageSwitcher } from '../common/PageSwitcher';
 import { SkeletonCard } from '../common/Skeletons';
 import { useLoad } from '../common/useLoad';
 import { ChipGroup } from './ChipGroup';
@@ -138,7 +139,6 @@ export function LibraryView({
     void facetLoad.reload();
   };
 
-  const pages = Math.max(1, Math.ceil(total / LIBRARY_PAGE_SIZE));
   const { page } = selection;
 
   let body;
@@ -190,25 +190,15 @@ export function LibraryView({
             />
           ))}
         </div>
-        <nav class="pager" aria-label="分页">
-          <button
-            type="button"
-            class="btn-ghost"
-            disabled={page <= 1 || loading}
-            onClick={() => goToPage(Math.max(1, page - 1))}
-          >
-            上一页
-          </button>
-          <span class="pager-info">{`第 ${page} / ${pages} 页 · 共 ${total} 个作品`}</span>
-          <button
-            type="button"
-            class="btn-ghost"
-            disabled={page >= pages || loading}
-            onClick={() => goToPage(Math.min(pages, page + 1))}
-          >
-            下一页
-          </button>
-        </nav>
+        <PageSwitcher
+          label="分页"
+          page={page}
+          total={total}
+          pageSize={LIBRARY_PAGE_SIZE}
+          onPage={goToPage}
+          busy={loading}
+          summary={(shown, pages) => `第 ${shown} / ${pages} 页 · 共 ${total} 个作品`}
+        />
       </>
     );
   }

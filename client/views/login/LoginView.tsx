@@ -12,6 +12,7 @@ import { Toast } from '../common/Toast';
 import { useAction } from '../common/useAction';
 import { useUrlOpener } from '../common/useUrlOpener';
 import { TabList } from '../common/TabList';
+import { Field } from '../common/Field';
 import { LogoBadge } from './LogoBadge';
 import { ServerRow } from './ServerRow';
 
@@ -142,56 +143,64 @@ export function LoginView({
           chooseOnMove
         />
         <form class="auth-form" onSubmit={submit}>
-          <label class="field">
-            <span class="field-label">用户名</span>
-            <input
-              ref={userNameField}
-              type="text"
-              placeholder="请输入用户名"
-              required
-              autocomplete="username"
-              value={username}
-              onInput={(event) => setUsername(event.currentTarget.value)}
-            />
-          </label>
-          <label class="field">
-            <span class="field-label">密码</span>
-            <input
-              ref={passwordField}
-              type="password"
-              placeholder="请输入密码"
-              required
-              autocomplete={registering ? 'new-password' : 'current-password'}
-              value={password}
-              onInput={(event) => setPassword(event.currentTarget.value)}
-            />
-          </label>
+          <Field
+            label="用户名"
+            control={(id) => (
+              <input
+                id={id}
+                ref={userNameField}
+                type="text"
+                placeholder="请输入用户名"
+                required
+                autocomplete="username"
+                value={username}
+                onInput={(event) => setUsername(event.currentTarget.value)}
+              />
+            )}
+          />
+          <Field
+            label="密码"
+            control={(id) => (
+              <input
+                id={id}
+                ref={passwordField}
+                type="password"
+                placeholder="请输入密码"
+                required
+                autocomplete={registering ? 'new-password' : 'current-password'}
+                value={password}
+                onInput={(event) => setPassword(event.currentTarget.value)}
+              />
+            )}
+          />
           {registering && (
             <>
-              <label class="field">
-                <span class="field-label">学号</span>
-                <input
-                  type="text"
-                  placeholder="请输入学号（选填）"
-                  value={studentNumber}
-                  onInput={(event) => setStudentNumber(event.currentTarget.value)}
-                />
-              </label>
-              <label class="field">
-                <span class="field-label">
-                  邀请码
-                  <span class="required-mark" aria-hidden="true">
-                    *
-                  </span>
-                </span>
-                <input
-                  type="text"
-                  placeholder="请输入邀请码（必填）"
-                  required
-                  value={invitationCode}
-                  onInput={(event) => setInvitationCode(event.currentTarget.value)}
-                />
-              </label>
+              <Field
+                label="学号"
+                control={(id) => (
+                  <input
+                    id={id}
+                    type="text"
+                    placeholder="请输入学号（选填）"
+                    value={studentNumber}
+                    onInput={(event) => setStudentNumber(event.currentTarget.value)}
+                  />
+                )}
+              />
+              <Field
+                label="邀请码"
+                required
+                control={(id) => (
+                  <input
+                    id={id}
+                    type="text"
+                    placeholder="请输入邀请码（必填）"
+                    required
+                    value={invitationCode}
+                    onInput={(event) => setInvitationCode(event.currentTarget.value)}
+                  />
+                )}
+              />
             </>
           )}
           {!registering && (

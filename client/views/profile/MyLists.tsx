@@ -5,7 +5,7 @@ import {
   type UnlockRequest,
 } from '../../core/records';
 import { StatusBadge } from '../common/StatusBadge';
-import { LoadedList } from './LoadedList';
+import { LoadedList } from '../common/LoadedList';
 import { ItemLine, ProfileItem } from './ProfileItem';
 import { ProfileSection } from './ProfileSection';
 

@@ -1,6 +1,6 @@
 import { screen, within } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
-import { deferred, useFakeServer } from '../../test-support/fakeServer';
+import { deferred, useFakeServer, type FakeReply } from '../../test-support/fakeServer';
 import { aProject, anUnlockRequest, aUser } from '../../test-support/records';
 import {
   ADMIN,
@@ -129,6 +129,47 @@ describe('my requests and uploads', () => {
     await settle();
     expect(screen.queryByRole('alert')).toBeNull();
     expect(screen.getByRole('heading', { name: '我的上传（1）' })).toBeInTheDocument();
+  });
+
+  it('重试 after a failed first load shows the empty lists, not placeholders, until the answer', async () => {
+    serveProfile(server);
+    server.on(ROUTES.myUploads, failing);
+    showProfile(aUser());
+    await settle();
+    const answer = deferred<FakeReply>();
+    server.on(ROUTES.myUploads, () => answer.promise);
+    await userEvent.click(within(screen.getByRole('alert')).getByRole('button', { name: '重试' }));
+    await settle();
+    expect(document.querySelector('.sk-card')).toBeNull();
+    expect(screen.getByText('还没有解锁申请，去作品库看看别人的作品吧')).toBeInTheDocument();
+    answer.resolve({ body: { items: [aProject({ title: '新上传' })], total: 1 } });
+    await settle();
+    expect(screen.getByText('新上传')).toBeInTheDocument();
+  });
+
+  it('重试 after a failure that followed a success never shows the old lists again', async () => {
+    serveProfile(server, {
+      requests: [anUnlockRequest({ id: 1, project_title: '旧申请' })],
+      pendingUnlocks: [anUnlockRequest({ id: 5 })],
+    });
+    server.on('POST /api/unlock-requests/5/review', { status: 200, body: {} });
+    showProfile(ADMIN);
+    await settle();
+    expect(screen.getByText('旧申请')).toBeInTheDocument();
+    // The review reloads my lists, and that load fails.
+    server.on(ROUTES.myUploads, failing);
+    await userEvent.click(within(section(/^管理/)).getByRole('button', { name: '通过' }));
+    await settle();
+    expect(screen.queryByText('旧申请')).toBeNull();
+    const answer = deferred<FakeReply>();
+    server.on(ROUTES.myUploads, () => answer.promise);
+    await userEvent.click(within(screen.getByRole('alert')).getByRole('button', { name: '重试' }));
+    await settle();
+    expect(screen.queryByText('旧申请')).toBeNull();
+    expect(screen.getByRole('heading', { name: '我的申请（0）' })).toBeInTheDocument();
+    answer.resolve({ body: { items: [], total: 0 } });
+    await settle();
+    expect(screen.getByText('旧申请')).toBeInTheDocument();
   });
 });
 

@@ -1,5 +1,4 @@
 import { describeError } from '../../core/api-client';
-import { checked, isMyProjectPage, isUnlockRequestList } from '../../core/record-checks';
 import type { ClubSettings, User } from '../../core/records';
 import { listMyProjects } from '../../core/api/projects';
 import { listUnlockRequests } from '../../core/api/unlock';
@@ -33,23 +32,21 @@ export function ProfileView({
   const action = useAction((job: () => Promise<void>) => job());
   const mine = useLoad(
     async () => {
-      try {
-        const [requests, uploads] = await Promise.all([listUnlockRequests(), listMyProjects()]);
-        return {
-          requests: checked(isUnlockRequestList, requests),
-          uploads: checked(isMyProjectPage, uploads).items,
-        };
-      } catch (failure) {
-        showToast(describeError(failure, '加载失败'));
-        throw failure;
-      }
+      const [requests, uploads] = await Promise.all([listUnlockRequests(), listMyProjects()]);
+      return { requests, uploads: uploads.items };
     },
-    [showToast],
-    { fallback: '加载失败，请稍后重试' },
+    [],
+    {
+      fallback: '加载失败，请稍后重试',
+      // After a failure both lists are loaded and empty, also while "重试" runs: neither the
+      // placeholders nor the lists from before show again.
+      afterFailure: () => ({ requests: [], uploads: [] }),
+      onFailure: (failure) => showToast(describeError(failure, '加载失败')),
+    },
   );
-  // After a failure both lists count as loaded and empty, with the banner instead of empty texts.
+  // The banner stands instead of the empty texts.
   const failed = mine.error !== '';
-  const lists = failed ? { requests: [], uploads: [] } : mine.data;
+  const lists = mine.data;
 
   return (
     <div class="profile" onKeyDown={ignoreRepeatedEnter}>

@@ -1,30 +1,7 @@
-import type { ComponentChildren, Ref } from 'preact';
+import type { Ref } from 'preact';
 import { useEffect, useId, useRef } from 'preact/hooks';
+import { Field } from '../common/Field';
 import type { Suggestions, WorkFacts } from './wizardRules';
-
-function Field({
-  caption,
-  required = false,
-  children,
-}: {
-  caption: string;
-  required?: boolean;
-  children: ComponentChildren;
-}) {
-  return (
-    <label class="field">
-      <span class="field-label">
-        {caption}
-        {required && (
-          <span class="required-mark" aria-hidden="true">
-            *
-          </span>
-        )}
-      </span>
-      {children}
-    </label>
-  );
-}
 
 /** A one-line field that offers suggested values while typing and accepts any text. */
 function SuggestingInput({
@@ -42,21 +19,27 @@ function SuggestingInput({
 }) {
   const listId = useId();
   return (
-    <Field caption={caption}>
-      <input
-        type="text"
-        aria-label={caption}
-        list={listId}
-        value={value}
-        placeholder={placeholder}
-        onInput={(event) => onInput(event.currentTarget.value)}
-      />
-      <datalist id={listId}>
-        {options.map((option) => (
-          <option key={option} value={option} />
-        ))}
-      </datalist>
-    </Field>
+    <Field
+      label={caption}
+      control={(id) => (
+        <>
+          <input
+            id={id}
+            type="text"
+            aria-label={caption}
+            list={listId}
+            value={value}
+            placeholder={placeholder}
+            onInput={(event) => onInput(event.currentTarget.value)}
+          />
+          <datalist id={listId}>
+            {options.map((option) => (
+              <option key={option} value={option} />
+            ))}
+          </datalist>
+        </>
+      )}
+    />
   );
 }
 
@@ -77,18 +60,23 @@ function RequiredInput({
   onInput: (value: string) => void;
 }) {
   return (
-    <Field caption={caption} required>
-      <input
-        ref={inputRef}
-        type="text"
-        inputMode={inputMode}
-        aria-label={caption}
-        aria-required="true"
-        value={value}
-        placeholder={placeholder}
-        onInput={(event) => onInput(event.currentTarget.value)}
-      />
-    </Field>
+    <Field
+      label={caption}
+      required
+      control={(id) => (
+        <input
+          id={id}
+          ref={inputRef}
+          type="text"
+          inputMode={inputMode}
+          aria-label={caption}
+          aria-required="true"
+          value={value}
+          placeholder={placeholder}
+          onInput={(event) => onInput(event.currentTarget.value)}
+        />
+      )}
+    />
   );
 }
 
@@ -144,17 +132,22 @@ export function FactsStep({
           onInput={(year) => onChange({ year })}
         />
       </div>
-      <Field caption="一句话简介" required>
-        <textarea
-          class="reason-input"
-          rows={3}
-          aria-label="一句话简介"
-          aria-required="true"
-          value={facts.intro}
-          placeholder="用一句话说明作品亮点，如：基于视觉识别的全自动分拣小车…"
-          onInput={(event) => onChange({ intro: event.currentTarget.value })}
-        />
-      </Field>
+      <Field
+        label="一句话简介"
+        required
+        control={(id) => (
+          <textarea
+            id={id}
+            class="reason-input"
+            rows={3}
+            aria-label="一句话简介"
+            aria-required="true"
+            value={facts.intro}
+            placeholder="用一句话说明作品亮点，如：基于视觉识别的全自动分拣小车…"
+            onInput={(event) => onChange({ intro: event.currentTarget.value })}
+          />
+        )}
+      />
     </>
   );
 }

@@ -3,6 +3,7 @@ import { useId, useRef } from 'preact/hooks';
 import { formatSize } from '../../core/format';
 import type { GranuleDraft } from '../../core/records';
 import { DropHint, useFileDrop } from '../common/useFileDrop';
+import { useFocusRescue } from '../common/useFocusRescue';
 import { ATTACHMENT_LIMIT_MB } from './wizardRules';
 
 /**
@@ -28,6 +29,8 @@ export function GranuleEditor({
   const labelId = useId();
   const picker = useRef<HTMLInputElement>(null);
   const pickButton = useRef<HTMLButtonElement>(null);
+  // The chip goes with its remove button; the keyboard goes on from the picker.
+  useFocusRescue(pickButton, draft.file);
   const clearPicker = () => {
     if (picker.current) picker.current.value = '';
   };
@@ -57,8 +60,6 @@ export function GranuleEditor({
               onClick={() => {
                 clearPicker();
                 onRemoveFile();
-                // The chip goes with its button; the keyboard goes on from the picker.
-                pickButton.current?.focus();
               }}
             >
               ×

@@ -6,16 +6,23 @@ import { reviewProject } from '../../../core/api/projects';
 import { reviewUnlockRequest } from '../../../core/api/unlock';
 import { ErrorBanner } from '../../common/ErrorBanner';
 import { TabList } from '../../common/TabList';
+import { useLoad } from '../../common/useLoad';
 import { useFocusRescue } from '../../common/useFocusRescue';
 import { requestTitle } from '../MyLists';
 import { ProfileSection } from '../ProfileSection';
+import {
+  emptiedAfterFailure,
+  loadAdminTab,
+  NO_ADMIN_LISTS,
+  type AdminLists,
+  type AdminTab,
+} from './adminLists';
 import type { ConsoleTools } from './consoleTools';
 import { DownloadLogTab } from './DownloadLogTab';
 import { EMPTY_NOTICE, NoticeTab, type NoticeDraft } from './NoticeTab';
 import { RejectDialog } from './RejectDialog';
 import { ReviewQueue } from './ReviewQueue';
 import { SettingsTab, useSettingsDraft } from './SettingsTab';
-import { useAdminLists, type AdminTab } from './useAdminLists';
 import { useLogoChoice } from './useLogoChoice';
 
 /** An unlock request or a work being sent back, with the title the dialog names. */
@@ -61,7 +68,23 @@ export function AdminConsole({
 }) {
   const [tab, setTab] = useState<AdminTab>('unlock');
   const [logPage, setLogPage] = useState(1);
-  const { lists, error, reload } = useAdminLists(tab, logPage, showToast);
+  // Each tab's answer joins the lists held; a failure is shown briefly by the toast and lastingly
+  // by the banner.
+  const adminLoad = useLoad<AdminLists, Partial<AdminLists>>(
+    () => loadAdminTab(tab, logPage),
+    [tab, logPage],
+    {
+      fallback: '加载失败，请稍后重试',
+      merge: (held, answer) => ({
+        ...(held ?? NO_ADMIN_LISTS),
+        ...answer,
+      }),
+      afterFailure: (held) => ({ ...(held ?? NO_ADMIN_LISTS), ...emptiedAfterFailure(tab) }),
+      onFailure: (failure) => showToast(describeError(failure, '加载失败')),
+    },
+  );
+  const { error, reload } = adminLoad;
+  const lists = adminLoad.data ?? NO_ADMIN_LISTS;
   const [rejecting, setRejecting] = useState<Rejecting | null>(null);
   const [rejectReason, setRejectReason] = useState('');
   const [notice, setNotice] = useState<NoticeDraft>(EMPTY_NOTICE);

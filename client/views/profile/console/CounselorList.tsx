@@ -1,7 +1,7 @@
 import { describeError } from '../../../core/api-client';
 import { roleLabel, type User } from '../../../core/records';
 import { setCounselor } from '../../../core/api/counselors';
-import { LoadedList } from '../LoadedList';
+import { LoadedList } from '../../common/LoadedList';
 import { ProfileItem, ReqUser } from '../ProfileItem';
 import type { ConsoleTools } from './consoleTools';
 

@@ -1,10 +1,8 @@
+import { DOWNLOAD_LOG_PAGE_SIZE } from '../../../core/api/downloads';
 import type { DownloadLogEntry } from '../../../core/records';
 import { PageSwitcher } from '../../common/PageSwitcher';
-import { LoadedList } from '../LoadedList';
+import { LoadedList } from '../../common/LoadedList';
 import { ItemLine, ProfileItem, ReqUser } from '../ProfileItem';
-
-/** The server's page size of the download log. */
-export const LOG_PAGE_SIZE = 20;
 
 /** "下载日志": who downloaded which file, newest first, 20 to a page. */
 export function DownloadLogTab({
@@ -20,7 +18,6 @@ export function DownloadLogTab({
   quiet: boolean;
   onPage: (page: number) => void;
 }) {
-  const pages = Math.ceil(total / LOG_PAGE_SIZE);
   return (
     <>
       <LoadedList
@@ -44,9 +41,13 @@ export function DownloadLogTab({
           </ProfileItem>
         )}
       />
-      {total > LOG_PAGE_SIZE && (
-        <PageSwitcher label="日志分页" page={page} pages={pages} onPage={onPage} />
-      )}
+      <PageSwitcher
+        label="日志分页"
+        page={page}
+        total={total}
+        pageSize={DOWNLOAD_LOG_PAGE_SIZE}
+        onPage={onPage}
+      />
     </>
   );
 }

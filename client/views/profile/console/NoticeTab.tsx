@@ -2,10 +2,10 @@ import { describeError } from '../../../core/api-client';
 import { trimText } from '../../../core/format';
 import type { InboxMessage, User } from '../../../core/records';
 import { sendMessage } from '../../../core/api/messages';
-import { LoadedList } from '../LoadedList';
+import { LoadedList } from '../../common/LoadedList';
 import { ItemLine, ProfileItem, ReqUser } from '../ProfileItem';
 import type { ConsoleTools } from './consoleTools';
-import { FormField, TextField } from './FormField';
+import { Field } from '../../common/Field';
 
 /** The notice being written; kept by the console so that it survives a change of tab. */
 export interface NoticeDraft {
@@ -82,7 +82,7 @@ export function NoticeTab({
           send();
         }}
       >
-        <FormField
+        <Field
           label="收件人"
           control={(id) => (
             <select id={id} value={draft.recipient} onChange={edit('recipient')}>
@@ -97,14 +97,20 @@ export function NoticeTab({
             </select>
           )}
         />
-        <TextField
+        <Field
           label="标题"
-          maxLength={128}
-          placeholder="如：本周六社团活动通知"
-          value={draft.title}
-          onInput={edit('title')}
+          control={(id) => (
+            <input
+              id={id}
+              type="text"
+              maxLength={128}
+              placeholder="如：本周六社团活动通知"
+              value={draft.title}
+              onInput={edit('title')}
+            />
+          )}
         />
-        <FormField
+        <Field
           label="正文"
           control={(id) => (
             <textarea

@@ -1,5 +1,6 @@
-import { useId } from 'preact/hooks';
 import { trimText } from '../../../core/format';
+import { DialogActions } from '../../common/DialogActions';
+import { Field } from '../../common/Field';
 import { Modal } from '../../common/Modal';
 
 /**
@@ -21,7 +22,6 @@ export function RejectDialog({
   onCancel: () => void;
   onConfirm: () => void;
 }) {
-  const fieldId = useId();
   const cancel = () => {
     if (!busy) onCancel();
   };
@@ -34,25 +34,26 @@ export function RejectDialog({
           onConfirm();
         }}
       >
-        <label class="modal-hint" for={fieldId}>
-          请填写打回原因（对方可见）：
-        </label>
-        <textarea
-          id={fieldId}
-          class="reason-input"
-          rows={3}
-          placeholder="如：资料不完整，请补充踩坑复盘颗粒"
-          value={reason}
-          onInput={(event) => onReasonChange(event.currentTarget.value)}
+        <Field
+          label="请填写打回原因（对方可见）："
+          labelClass="modal-hint"
+          control={(id) => (
+            <textarea
+              id={id}
+              class="reason-input"
+              rows={3}
+              placeholder="如：资料不完整，请补充踩坑复盘颗粒"
+              value={reason}
+              onInput={(event) => onReasonChange(event.currentTarget.value)}
+            />
+          )}
         />
-        <div class="modal-actions">
-          <button type="button" class="btn-ghost" disabled={busy} onClick={cancel}>
-            取消
-          </button>
-          <button type="submit" class="btn-primary" disabled={busy || trimText(reason) === ''}>
-            确认打回
-          </button>
-        </div>
+        <DialogActions
+          cancelDisabled={busy}
+          onCancel={cancel}
+          confirm="确认打回"
+          confirmDisabled={busy || trimText(reason) === ''}
+        />
       </form>
     </Modal>
   );

@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { LoadedList } from '../LoadedList';
+import { LoadedList } from '../../common/LoadedList';
 import { ItemLine, ProfileItem, ReqUser } from '../ProfileItem';
 
 /** How a queue shows one waiting item and names its two decisions. */

@@ -13,7 +13,7 @@ import { deleteLogo, saveSettings, uploadLogo } from '../../../core/api/settings
 import { DropHint, useFileDrop } from '../../common/useFileDrop';
 import { CounselorList } from './CounselorList';
 import type { ConsoleTools } from './consoleTools';
-import { FormField, TextField } from './FormField';
+import { Field } from '../../common/Field';
 import type { LogoChoice } from './useLogoChoice';
 
 export interface SettingsDraft {
@@ -143,14 +143,20 @@ export function SettingsTab({
           save();
         }}
       >
-        <TextField
+        <Field
           label="社团名称（登录页与客户端标题）"
-          maxLength={32}
-          placeholder="如：Gearloom"
-          value={draft.clubName}
-          onInput={edit('clubName')}
+          control={(id) => (
+            <input
+              id={id}
+              type="text"
+              maxLength={32}
+              placeholder="如：Gearloom"
+              value={draft.clubName}
+              onInput={edit('clubName')}
+            />
+          )}
         />
-        <FormField
+        <Field
           label="主题色（#RRGGBB）"
           control={(id) => (
             <div class="cfg-color-row">
@@ -179,14 +185,20 @@ export function SettingsTab({
             </div>
           )}
         />
-        <TextField
+        <Field
           label="欢迎语（登录页副标题）"
-          maxLength={64}
-          placeholder="如：机器人竞赛项目知识传承平台"
-          value={draft.welcomeText}
-          onInput={edit('welcomeText')}
+          control={(id) => (
+            <input
+              id={id}
+              type="text"
+              maxLength={64}
+              placeholder="如：机器人竞赛项目知识传承平台"
+              value={draft.welcomeText}
+              onInput={edit('welcomeText')}
+            />
+          )}
         />
-        <FormField
+        <Field
           label="社团图标（≤2MB，png/jpg/jpeg/webp/gif）"
           control={(id) => (
             <div

@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/preact';
 import { useRef } from 'preact/hooks';
-import { useFocusIfDropped } from './useFocusIfDropped';
+import { useFocusRescue } from './useFocusRescue';
 
 function Probe({
   busy,
@@ -12,7 +12,7 @@ function Probe({
   disableOther?: boolean;
 }) {
   const neighbour = useRef<HTMLButtonElement>(null);
-  useFocusIfDropped(neighbour, busy);
+  useFocusRescue(neighbour, busy);
   return (
     <>
       <button ref={neighbour}>neighbour</button>
@@ -22,7 +22,7 @@ function Probe({
   );
 }
 
-describe('useFocusIfDropped', () => {
+describe('useFocusRescue', () => {
   it('takes the focus only after a change, and only when it fell to the page body', () => {
     const view = render(<Probe busy={false} showBusyButton />);
     expect(document.body).toHaveFocus();
