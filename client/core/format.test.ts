@@ -1,5 +1,12 @@
 /// <reference types="node" />
-import { formatDateTime, formatPoints, formatSize, oneLineExcerpt, trimText } from './format';
+import {
+  decimalText,
+  formatDateTime,
+  formatPoints,
+  formatSize,
+  oneLineExcerpt,
+  trimText,
+} from './format';
 
 describe('formatDateTime', () => {
   const originalZone = process.env.TZ;
@@ -96,5 +103,22 @@ describe('formatPoints', () => {
     [12.25, '12.3'],
   ])('shows %s as %s', (points, shown) => {
     expect(formatPoints(points)).toBe(shown);
+  });
+});
+
+describe('decimalText', () => {
+  it.each([
+    [12, '12'],
+    [0.5, '0.5'],
+    [12.25, '12.25'],
+    [-3, '-3'],
+    [1e-7, '0.0000001'],
+    [1.25e-7, '0.000000125'],
+    [-2.5e-8, '-0.000000025'],
+    [1e21, '1000000000000000000000'],
+    [1.5e22, '15000000000000000000000'],
+  ])('%s is written %j', (value, text) => {
+    expect(decimalText(value)).toBe(text);
+    expect(Number(decimalText(value))).toBe(value);
   });
 });

@@ -100,3 +100,19 @@ export function formatPoints(points: number | null | undefined): string {
   if (points === null || points === undefined || !Number.isFinite(points)) return '—';
   return Number.isInteger(points) ? String(points) : points.toFixed(1);
 }
+
+/**
+ * A finite number as plain decimal text, never in exponent form (1e-7 gives "0.0000001"), with
+ * exactly the digits of its shortest form: for a server reading a decimal, and for editing.
+ */
+export function decimalText(value: number): string {
+  const text = String(value);
+  const exponentForm = /^(-?)(\d+)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
+  if (!exponentForm) return text;
+  const [, sign, whole, fraction = '', exponent] = exponentForm;
+  const digits = whole + fraction;
+  const point = whole.length + Number(exponent);
+  if (point <= 0) return `${sign}0.${'0'.repeat(-point)}${digits}`;
+  if (point >= digits.length) return sign + digits + '0'.repeat(point - digits.length);
+  return `${sign}${digits.slice(0, point)}.${digits.slice(point)}`;
+}

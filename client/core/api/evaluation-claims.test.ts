@@ -39,6 +39,13 @@ describe('claimDraftForm', () => {
       ],
     ],
     [
+      { rule_id: 4, description: '', points_claimed: 1e-7, files: [] },
+      [
+        ['rule_id', '4'],
+        ['points_claimed', '0.0000001'],
+      ],
+    ],
+    [
       { rule_id: null, description: '省赛', points_claimed: Number.NaN, files: [] },
       [['description', '省赛']],
     ],

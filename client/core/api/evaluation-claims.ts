@@ -1,5 +1,5 @@
 import { apiGet, apiPost, authorisedDownload } from '../api-client';
-import { trimText } from '../format';
+import { decimalText, trimText } from '../format';
 import type { ClaimDraft, EvaluationSubmission, PagedList, ReviewVerb } from '../records';
 import { checked, isSubmissionPage } from '../record-checks';
 import { recordOf, statusOnly } from './answers';
@@ -10,7 +10,7 @@ export function claimDraftForm(draft: ClaimDraft): FormData {
   if (draft.rule_id !== null) form.append('rule_id', String(draft.rule_id));
   if (draft.description !== '') form.append('description', draft.description);
   if (draft.points_claimed !== null && Number.isFinite(draft.points_claimed)) {
-    form.append('points_claimed', String(draft.points_claimed));
+    form.append('points_claimed', decimalText(draft.points_claimed));
   }
   for (const file of draft.files) form.append('files', file, file.name);
   return form;

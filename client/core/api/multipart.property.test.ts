@@ -2,6 +2,7 @@
 // The multipart bodies the client builds, encoded as a browser encodes a form and read back by the
 // club-server double's own parser: every part arrives, in order, with its name, file name and bytes.
 import fc from 'fast-check';
+import { decimalText } from '../format';
 import { GRANULE_KINDS, type ClaimDraft, type ProjectDraft } from '../records';
 import { claimDraftForm } from './evaluation-claims';
 import { projectDraftForm } from './projects';
@@ -115,7 +116,7 @@ describe('multipart bodies read back by the club server', () => {
           expected.push(['description', undefined, base64(draft.description)]);
         }
         if (draft.points_claimed !== null) {
-          expected.push(['points_claimed', undefined, base64(String(draft.points_claimed))]);
+          expected.push(['points_claimed', undefined, base64(decimalText(draft.points_claimed))]);
           expect(Number(Buffer.from(parts[expected.length - 1][2], 'base64').toString())).toBe(
             draft.points_claimed,
           );

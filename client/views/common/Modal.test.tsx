@@ -88,6 +88,20 @@ describe('Modal', () => {
     expect(screen.queryByRole('dialog') === null).toBe(closes);
   });
 
+  it.each([
+    { onMaskClick: false, closes: false },
+    { onMaskClick: true, closes: true },
+  ])(
+    'a click on the dialog beside its controls counts as the mask: $closes',
+    async ({ onMaskClick, closes }) => {
+      const user = await openDialog({ onMaskClick });
+      await user.click(screen.getByRole('textbox', { name: '理由' }));
+      expect(screen.getByRole('dialog')).toBeInTheDocument();
+      await user.click(screen.getByRole('dialog'));
+      expect(screen.queryByRole('dialog') === null).toBe(closes);
+    },
+  );
+
   it('brings focus that lands behind it back inside', async () => {
     await openDialog();
     screen.getByRole('button', { name: 'behind' }).focus();

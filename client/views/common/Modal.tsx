@@ -5,8 +5,9 @@ import { useDialogFocus } from './useDialogFocus';
 /**
  * A modal dialog over a translucent mask, for every dialog of the interface. Focus moves into it
  * when it opens, Tab stays inside, Escape calls `onCancel` (what its "取消" does) and focus returns
- * to the opener when it closes. A click on the mask (not on the dialog) calls `onMaskClick`, when
- * given; without it the mask does nothing.
+ * to the opener when it closes. A click on the overlay calls `onMaskClick`, when given: on the mask
+ * or on the dialog's own ground beside what it holds (a card without a ground of its own, such as an
+ * enlarged image's, looks like the mask there). Without it the mask does nothing.
  *
  * The dialog is named by `title` (shown as its heading) unless `label` gives a shorter name; a
  * dialog without a visible title (an enlarged image) gives only `label` and its own `cardClass`.
@@ -33,7 +34,9 @@ export function Modal({
     <div
       class="modal-mask"
       onClick={(event) => {
-        if (event.target === event.currentTarget) onMaskClick?.();
+        if (event.target === event.currentTarget || event.target === card.current) {
+          onMaskClick?.();
+        }
       }}
     >
       <div

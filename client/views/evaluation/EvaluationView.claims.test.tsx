@@ -24,6 +24,31 @@ async function openTab(name: string, me: User = counsellor) {
 }
 
 const page = (list: PagedList<EvaluationSubmission>): FakeReply => ({ body: list });
+
+/** Settles once the client has read the whole answer of `route` (path and query after the verb). */
+function readOfLateAnswer(route: string): Promise<void> {
+  const read = deferred<void>();
+  const path = route.slice(route.indexOf(' ') + 1);
+  vi.stubGlobal('fetch', async (input: RequestInfo | URL, init?: RequestInit) => {
+    const response = await server.fetch(input, init);
+    if (!String(input).endsWith(path)) return response;
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    let sent = false;
+    const body = new ReadableStream<Uint8Array>({
+      pull(controller) {
+        if (sent) {
+          controller.close();
+          read.resolve();
+          return;
+        }
+        sent = true;
+        controller.enqueue(bytes);
+      },
+    });
+    return new Response(body, { status: response.status, headers: response.headers });
+  });
+  return read.promise;
+}
 const card = (text: string) => screen.getByText(text).closest('article') as HTMLElement;
 
 describe('我的申报', () => {
@@ -86,8 +111,11 @@ describe('审核', () => {
     server.on(claimsPath('pending', 1), page(aClaimPage(20, total)));
     await openTab('审核');
     await screen.findByText('条目 1');
-    expect(screen.queryByText('1 / 2') !== null).toBe(pager);
-    if (pager) expect(screen.getByRole('button', { name: '上一页' })).toBeDisabled();
+    expect(screen.queryByRole('navigation', { name: '翻页' }) !== null).toBe(pager);
+    if (pager) {
+      expect(screen.getByText('1 / 2')).toHaveClass('page-ind');
+      expect(screen.getByRole('button', { name: '上一页' })).toBeDisabled();
+    }
   });
 
   it('names a requester without name by id and without student id leaves out the parentheses', async () => {
@@ -254,26 +282,41 @@ describe('proof thumbnails', () => {
     expect(screen.getByRole('dialog')).toBeInTheDocument();
     await userEvent.click(zoom.parentElement as HTMLElement);
     expect(screen.queryByRole('dialog')).toBeNull();
+
+    // Beside the image, within the frame that holds it and "关闭", is the overlay too.
+    await userEvent.click(zoomable);
+    await userEvent.click(screen.getByRole('dialog', { name: '证明材料' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
     clearSession();
   });
 
-  it('leaving stops the remaining fetches; a late image is never shown and nothing stays unreleased', async () => {
-    const first = deferred<FakeReply>();
-    server.on(filePath(11), { body: 'png' });
-    server.on(filePath(12), () => first.promise);
-    server.on(
-      'GET /api/zongce/submissions/mine',
-      page({ items: [aClaim({ id: 5, files })], total: 1 }),
-    );
-    await openTab('我的申报', aUser());
-    await screen.findByRole('button', { name: '查看 a.png' });
-    await waitFor(() => expect(server.requestsTo(filePath(12))).toHaveLength(1));
-    cleanup();
-    await act(async () => first.resolve({ body: 'late' }));
-    expect(server.requestsTo(filePath(13))).toHaveLength(0);
-    expect(urls.created).toHaveLength(1);
-    expect(urls.live()).toEqual([]);
-  });
+  it.each([
+    { answer: 'a late image', reply: { body: 'late' } },
+    { answer: 'a late failure', reply: { status: 404, body: { detail: '证明材料不存在' } } },
+  ])(
+    'leaving stops the remaining fetches; $answer changes nothing and nothing stays unreleased',
+    async ({ reply }) => {
+      const late = deferred<FakeReply>();
+      server.on(filePath(11), { body: 'png' });
+      server.on(filePath(12), () => late.promise);
+      server.on(
+        'GET /api/zongce/submissions/mine',
+        page({ items: [aClaim({ id: 5, files })], total: 1 }),
+      );
+      const lateRead = readOfLateAnswer(filePath(12));
+      await openTab('我的申报', aUser());
+      await screen.findByRole('button', { name: '查看 a.png' });
+      await waitFor(() => expect(server.requestsTo(filePath(12))).toHaveLength(1));
+      cleanup();
+      late.resolve(reply);
+      // The late answer is read to its end, and what follows its reading has run, before checking.
+      await act(() => lateRead);
+      await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+      expect(server.requestsTo(filePath(13))).toHaveLength(0);
+      expect(urls.created).toHaveLength(1);
+      expect(urls.live()).toEqual([]);
+    },
+  );
 
   it('a reload of the list fetches the images again and releases the old copies', async () => {
     server.on(filePath(11), { body: 'png' });

@@ -1,7 +1,7 @@
 // The evaluation tab's rules that tests reach without a DOM: grouping and search of the rule
 // catalogue, the checks on chosen proof images and the editor's draft.
 
-import { trimText } from '../../core/format';
+import { decimalText, trimText } from '../../core/format';
 import type { EvaluationRule } from '../../core/records';
 
 export const RULE_CATEGORIES = ['学业学术', '文体活动', '社会工作'] as const;
@@ -32,9 +32,9 @@ export function matchesSearch(rule: EvaluationRule, search: string): boolean {
   return `${rule.name} ${rule.detail ?? ''} ${rule.note ?? ''}`.toLowerCase().includes(needle);
 }
 
-/** A number as plain decimal text, for editing: 12 gives "12", 0.5 gives "0.5". */
+/** A number as plain decimal text, for editing: 12 gives "12", 0.5 gives "0.5", 1e-7 "0.0000001". */
 export const plainDecimal = (value: number | null | undefined): string =>
-  value === null || value === undefined ? '' : String(value);
+  value === null || value === undefined ? '' : decimalText(value);
 
 /** The number of a typed text, or null when blank; NaN when it is not a finite number. */
 export function typedNumber(text: string): number | null {
