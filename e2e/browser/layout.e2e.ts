@@ -58,3 +58,46 @@ test.describe('the login card', () => {
     await expect(card).toBeInViewport({ ratio: 1 });
   });
 });
+
+test.describe('the field look', () => {
+  const style = (page: Page, selector: string) =>
+    page
+      .locator(selector)
+      .first()
+      .evaluate((element) => {
+        const { fontSize, backgroundColor } = getComputedStyle(element);
+        return { fontSize, backgroundColor };
+      });
+  const FIELD_GROUND = 'rgb(251, 252, 254)';
+
+  test('reason areas inside a field are 14px; the claim form keeps the platform selector and area', async ({
+    page,
+  }) => {
+    await signIn(page, MEMBER);
+    await page.getByRole('button', { name: '+ 上传作品' }).click();
+    expect(await style(page, '.field .reason-input')).toEqual({
+      fontSize: '14px',
+      backgroundColor: FIELD_GROUND,
+    });
+
+    await page.getByRole('tab', { name: '综测' }).click();
+    await page.getByRole('tablist', { name: '综测' }).getByRole('tab', { name: '申报' }).click();
+    for (const selector of ['.zc-form select', '.zc-form textarea']) {
+      expect((await style(page, selector)).backgroundColor).not.toBe(FIELD_GROUND);
+    }
+    expect((await style(page, '.zc-form input[type="number"]')).fontSize).toBe('15px');
+  });
+
+  test('the active tab of the login and of a tab row look alike', async ({ page }) => {
+    const activeLook = (selector: string) =>
+      page.locator(selector).evaluate((element) => {
+        const { boxShadow, backgroundColor, fontWeight } = getComputedStyle(element);
+        return { boxShadow, backgroundColor, fontWeight };
+      });
+    await page.goto('/');
+    const login = await activeLook('.auth-tab.active');
+    await signIn(page, MEMBER);
+    await page.getByRole('tab', { name: '综测' }).click();
+    expect(await activeLook('.admin-tab.active')).toEqual(login);
+  });
+});

@@ -2,13 +2,10 @@ import { useRef, useState } from 'preact/hooks';
 import { describeError } from '../../../core/api-client';
 import { trimText } from '../../../core/format';
 import type { ClubSettings, ReviewVerb, User } from '../../../core/records';
-import { reviewProject } from '../../../core/api/projects';
-import { reviewUnlockRequest } from '../../../core/api/unlock';
 import { ErrorBanner } from '../../common/ErrorBanner';
 import { TabList } from '../../common/TabList';
 import { useLoad } from '../../common/useLoad';
 import { useFocusRescue } from '../../common/useFocusRescue';
-import { requestTitle } from '../MyLists';
 import { ProfileSection } from '../ProfileSection';
 import {
   emptiedAfterFailure,
@@ -21,13 +18,13 @@ import type { ConsoleTools } from './consoleTools';
 import { DownloadLogTab } from './DownloadLogTab';
 import { EMPTY_NOTICE, NoticeTab, type NoticeDraft } from './NoticeTab';
 import { RejectDialog } from './RejectDialog';
-import { ReviewQueue } from './ReviewQueue';
+import { REVIEW_QUEUES, ReviewQueue, type QueueKind } from './ReviewQueue';
 import { SettingsTab, useSettingsDraft } from './SettingsTab';
 import { useLogoChoice } from './useLogoChoice';
 
 /** An unlock request or a work being sent back, with the title the dialog names. */
 interface Rejecting {
-  kind: 'unlock' | 'project';
+  kind: QueueKind;
   id: number;
   title: string;
 }
@@ -98,8 +95,7 @@ export function AdminConsole({
   const review = (kind: Rejecting['kind'], id: number, verb: ReviewVerb, reason = '') =>
     void run(async () => {
       try {
-        if (kind === 'unlock') await reviewUnlockRequest(id, verb, reason);
-        else await reviewProject(id, verb, reason);
+        await REVIEW_QUEUES[kind].review(id, verb, reason);
       } catch (failure) {
         // The dialog stays open with its reason, so a failed rejection need not be typed again.
         showToast(describeError(failure, '操作失败，请重试'));
@@ -120,11 +116,7 @@ export function AdminConsole({
     key,
     label:
       TAB_NAMES[key] +
-      (key === 'unlock'
-        ? countOf(lists.pendingUnlocks)
-        : key === 'project'
-          ? countOf(lists.pendingWorks)
-          : ''),
+      (key === 'unlock' || key === 'project' ? countOf(REVIEW_QUEUES[key].rows(lists)) : ''),
   }));
 
   return (
@@ -145,40 +137,15 @@ export function AdminConsole({
     >
       {error && <ErrorBanner icon="📶" text={error} onRetry={() => void reload()} />}
       <div ref={panel} class="admin-list" role="tabpanel" aria-label={TAB_NAMES[tab]} tabIndex={-1}>
-        {tab === 'unlock' && (
+        {(tab === 'unlock' || tab === 'project') && (
           <ReviewQueue
-            items={lists.pendingUnlocks}
+            key={tab}
+            queue={REVIEW_QUEUES[tab]}
+            lists={lists}
             quiet={quiet}
             busy={busy}
-            emptyText="暂无待审批的解锁申请，喝口水休息下 ☕"
-            approveText="通过"
-            rejectText="拒绝"
-            describe={(request) => ({
-              title: requestTitle(request),
-              person: `申请人：${request.requester_username || '—'}`,
-              line: `理由：${request.reason || '—'}`,
-            })}
-            onApprove={(request) => review('unlock', request.id, 'approve')}
-            onReject={(request) =>
-              openReject({ kind: 'unlock', id: request.id, title: request.project_title ?? '' })
-            }
-          />
-        )}
-        {tab === 'project' && (
-          <ReviewQueue
-            items={lists.pendingWorks}
-            quiet={quiet}
-            busy={busy}
-            emptyText="暂无待审核的作品，新上传的作品会自动出现在这里"
-            approveText="通过上架"
-            rejectText="打回"
-            describe={(work) => ({
-              title: work.title,
-              person: `上传者：${work.owner_username || '—'}`,
-              line: work.intro || '—',
-            })}
-            onApprove={(work) => review('project', work.id, 'approve')}
-            onReject={(work) => openReject({ kind: 'project', id: work.id, title: work.title })}
+            onApprove={(id) => review(tab, id, 'approve')}
+            onReject={(id, title) => openReject({ kind: tab, id, title })}
           />
         )}
         {tab === 'logs' && (
