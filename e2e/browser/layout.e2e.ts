@@ -81,7 +81,10 @@ test.describe('the field look', () => {
     });
 
     await page.getByRole('tab', { name: '综测' }).click();
-    await page.getByRole('tablist', { name: '综测' }).getByRole('tab', { name: '申报' }).click();
+    await page
+      .getByRole('tablist', { name: '综测' })
+      .getByRole('tab', { name: '申报', exact: true })
+      .click();
     for (const selector of ['.zc-form select', '.zc-form textarea']) {
       expect((await style(page, selector)).backgroundColor).not.toBe(FIELD_GROUND);
     }
