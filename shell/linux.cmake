@@ -14,6 +14,7 @@ add_library(gearloom_host STATIC
   host/gtk/scheme_response.cpp
   host/gtk/script_message_bridge.cpp
   host/gtk/secret_service_store.cpp
+  host/gtk/single_instance.cpp
   host/gtk/soup_fetcher.cpp
   host/gtk/user_folders.cpp
   host/gtk/view_identity.cpp

@@ -16,6 +16,10 @@ class PlatformHost : public NativeDesktop {
  public:
   // A fresh random token for the page bridge, hex digits only.
   virtual std::string newBridgeToken() = 0;
+  // True when another instance of the program already runs in this session and was asked to
+  // bring its window to the front: this one then ends at once, touching nothing. Hosts that
+  // cannot tell answer false.
+  virtual bool handOverToRunningInstance() { return false; }
   // Creates the windows of the configuration and runs the event loop until they are closed.
   virtual void run(const DesktopShell& shell) = 0;
 };

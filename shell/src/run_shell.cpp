@@ -12,6 +12,8 @@ namespace gearloom {
 void runShell(const LaunchOptions& options) {
   const ShellConfig config = buildConfigOrExit(EmbeddedAssets);
   const auto host = createPlatformHost(options, config);
+  // Before anything reads or changes what the running instance holds (the vault above all).
+  if (host->handOverToRunningInstance()) return;
   DesktopShell shell(host->newBridgeToken());
   registerServices(shell, *host);
   registerProgramCommands(shell);

@@ -38,6 +38,13 @@ void GtkHost::setParent(GtkWidget* window) {
   if (parent_) g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
 }
 
+bool GtkHost::handOverToRunningInstance() {
+  // A window driven by WebDriver is a private one: it neither claims nor finds the name.
+  if (options_.automation) return false;
+  instance_.emplace(config_.identifier);
+  return instance_->handedOver();
+}
+
 SecretStore& GtkHost::secretStore() {
   return secrets_;
 }
@@ -66,6 +73,7 @@ void GtkHost::run(const DesktopShell& shell) {
   }
   if (windows.empty()) fatalError("failed to set up the main window: the configuration has none");
   setParent(windows.front()->window());
+  if (instance_) instance_->presentOnActivate(windows.front()->window());
   if (automation) automation->drive(windows.front()->view(), windows.front()->window());
 
   gtk_main();

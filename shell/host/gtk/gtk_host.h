@@ -11,6 +11,7 @@
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/secret_service_store.h"
 #include "host/gtk/signal_connection.h"
+#include "host/gtk/single_instance.h"
 #include "host/gtk/soup_fetcher.h"
 #include "host/gtk/user_folders.h"
 #include "host/platform_host.h"
@@ -25,6 +26,7 @@ class GtkHost final : public PlatformHost {
   ~GtkHost() override;
 
   std::string newBridgeToken() override;
+  bool handOverToRunningInstance() override;
   void run(const DesktopShell& shell) override;
 
   Status openWithDefaultHandler(std::string_view url) override;
@@ -49,6 +51,7 @@ class GtkHost final : public PlatformHost {
   const ShellConfig& config_;
   UserFolders folders_;
   SecretServiceStore secrets_;
+  std::optional<SingleInstance> instance_;
   std::unique_ptr<SoupFetcher> fetcher_;  // made at the first download
   GtkWindow* parent_ = nullptr;           // weak: cleared when the window is destroyed
   std::map<GtkNativeDialog*, PendingSave> pendingSaves_;
