@@ -37,9 +37,11 @@ guint32 requestName(GDBusConnection* bus, const std::string& name) {
 }
 
 void askToActivate(GDBusConnection* bus, const std::string& name, const std::string& path) {
-  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+  // The answer carries nothing: answered or not, the running instance owns the session.
+  GVariant* reply = g_dbus_connection_call_sync(
       bus, name.c_str(), path.c_str(), kInterface, "Activate", g_variant_new("(a{sv})", nullptr),
       nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+  if (reply) g_variant_unref(reply);
 }
 
 }  // namespace
