@@ -1,7 +1,12 @@
+import { useState } from 'preact/hooks';
+import { describeError } from '../../core/api-client';
 import { formatPoints, trimText } from '../../core/format';
 import type { EvaluationSubmission, ReviewVerb } from '../../core/records';
+import { reviewClaim } from '../../core/api/evaluation-claims';
 import { DialogActions } from '../common/DialogActions';
 import { Modal } from '../common/Modal';
+import type { PageActions } from '../common/pageActions';
+import { plainDecimal, typedNumber } from './evaluationRules';
 import { Field } from '../common/Field';
 import { requesterOf } from './SubmissionCard';
 
@@ -10,26 +15,73 @@ export interface Reviewing {
   mode: ReviewVerb;
 }
 
+/**
+ * The review of one claim and its rules; `reload` loads the reviewed list again after a review
+ * went through.
+ */
+export function useClaimReview(actions: PageActions, reload: () => Promise<void>) {
+  const [reviewing, setReviewing] = useState<Reviewing | null>(null);
+  const [comment, setComment] = useState('');
+  const [awardedPoints, setAwardedPoints] = useState('');
+
+  function open(claim: EvaluationSubmission, mode: ReviewVerb) {
+    setComment('');
+    setAwardedPoints(plainDecimal(claim.points_claimed));
+    setReviewing({ claim, mode });
+  }
+
+  const confirm = () =>
+    actions.run(async () => {
+      if (!reviewing) return;
+      const { claim, mode } = reviewing;
+      if (mode === 'reject' && trimText(comment) === '') {
+        actions.toast('驳回需填写意见');
+        return;
+      }
+      const awarded = mode === 'approve' ? typedNumber(awardedPoints) : null;
+      if (Number.isNaN(awarded)) {
+        actions.toast('核定分值格式不正确');
+        return;
+      }
+      try {
+        await reviewClaim(claim.id, mode, comment, awarded);
+      } catch (failure) {
+        actions.toast(describeError(failure, '操作失败，请重试'));
+        return;
+      }
+      actions.toast(mode === 'approve' ? '已通过' : '已驳回');
+      setReviewing(null);
+      setComment('');
+      setAwardedPoints('');
+      await reload();
+    });
+
+  return {
+    reviewing,
+    comment,
+    setComment,
+    awardedPoints,
+    setAwardedPoints,
+    open,
+    cancel: () => setReviewing(null),
+    confirm,
+  };
+}
+
+export type ClaimReview = ReturnType<typeof useClaimReview>;
+
 /** Approves or rejects one pending claim; a rejection needs a comment the claimant will read. */
 export function ClaimReviewDialog({
+  review,
   reviewing: { claim, mode },
-  comment,
-  awardedPoints,
-  onComment,
-  onAwardedPoints,
   busy,
-  onCancel,
-  onConfirm,
 }: {
+  review: ClaimReview;
   reviewing: Reviewing;
-  comment: string;
-  awardedPoints: string;
-  onComment: (text: string) => void;
-  onAwardedPoints: (text: string) => void;
   busy: boolean;
-  onCancel: () => void;
-  onConfirm: () => void;
 }) {
+  const { comment, awardedPoints } = review;
+  const onCancel = review.cancel;
   const action = mode === 'approve' ? '通过' : '驳回';
   const cancel = () => {
     if (!busy) onCancel();
@@ -51,7 +103,7 @@ export function ClaimReviewDialog({
                 min="0"
                 max="100"
                 value={awardedPoints}
-                onInput={(event) => onAwardedPoints(event.currentTarget.value)}
+                onInput={(event) => review.setAwardedPoints(event.currentTarget.value)}
               />
             )}
           />
@@ -63,7 +115,7 @@ export function ClaimReviewDialog({
                 type="text"
                 maxLength={200}
                 value={comment}
-                onInput={(event) => onComment(event.currentTarget.value)}
+                onInput={(event) => review.setComment(event.currentTarget.value)}
               />
             )}
           />
@@ -79,7 +131,7 @@ export function ClaimReviewDialog({
               rows={3}
               placeholder="如：证书图片模糊，请重新上传清晰版"
               value={comment}
-              onInput={(event) => onComment(event.currentTarget.value)}
+              onInput={(event) => review.setComment(event.currentTarget.value)}
             />
           )}
         />
@@ -89,7 +141,7 @@ export function ClaimReviewDialog({
         onCancel={onCancel}
         confirm={`确认${action}`}
         confirmDisabled={busy || (mode === 'reject' && trimText(comment) === '')}
-        onConfirm={onConfirm}
+        onConfirm={() => void review.confirm()}
       />
     </Modal>
   );

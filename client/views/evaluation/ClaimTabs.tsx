@@ -1,8 +1,10 @@
-import { CLAIMS_PAGE_SIZE } from '../../core/api/evaluation-claims';
+import { useState } from 'preact/hooks';
+import { CLAIMS_PAGE_SIZE, listClaims, listMyClaims } from '../../core/api/evaluation-claims';
 import type { EvaluationSubmission, PagedList, ReviewStatus } from '../../core/records';
 import { PageSwitcher } from '../common/PageSwitcher';
 import { LoadedList } from '../common/LoadedList';
 import { TabList } from '../common/TabList';
+import { useLoad } from '../common/useLoad';
 import { SubmissionCard } from './SubmissionCard';
 
 export type ReviewFilter = ReviewStatus | 'all';
@@ -18,6 +20,37 @@ interface ClaimList {
   data: PagedList<EvaluationSubmission> | undefined;
   error: string;
 }
+
+const LOAD_FALLBACK = '加载失败，请稍后重试';
+const nothingYet = () => Promise.resolve(undefined);
+
+/** The member's claims, loaded on every entry into the tab: `entries` counts them. */
+export const useMyClaims = (entries: number) =>
+  useLoad(() => (entries === 0 ? nothingYet() : listMyClaims()), [entries], {
+    fallback: LOAD_FALLBACK,
+    dropOnFailure: true,
+  });
+
+/**
+ * The claims to review: one status and page, loaded on every entry into the tab (`entries` counts
+ * them) and on every change of either; both survive leaving the tab.
+ */
+export function useReviewList(entries: number) {
+  const [filter, setFilter] = useState<ReviewFilter>('pending');
+  const [page, setPage] = useState(1);
+  const list = useLoad(
+    () => (entries === 0 ? nothingYet() : listClaims(filter === 'all' ? undefined : filter, page)),
+    [entries, filter, page],
+    { fallback: LOAD_FALLBACK, dropOnFailure: true },
+  );
+  const chooseFilter = (next: ReviewFilter) => {
+    setFilter(next);
+    setPage(1);
+  };
+  return { list, filter, chooseFilter, page, setPage };
+}
+
+export type ReviewList = ReturnType<typeof useReviewList>;
 
 /** "我的申报": every claim of the signed-in member, without pager. */
 export function MyClaimsTab({ list }: { list: ClaimList }) {
@@ -36,19 +69,11 @@ export function MyClaimsTab({ list }: { list: ClaimList }) {
 
 /** "审核": all claims of one status, 20 to a page, with the review buttons on pending ones. */
 export function ReviewTab({
-  list,
-  filter,
-  onFilter,
-  page,
-  onPage,
+  review: { list, filter, chooseFilter, page, setPage },
   busy,
   onReview,
 }: {
-  list: ClaimList;
-  filter: ReviewFilter;
-  onFilter: (filter: ReviewFilter) => void;
-  page: number;
-  onPage: (page: number) => void;
+  review: ReviewList;
   busy: boolean;
   onReview: (claim: EvaluationSubmission, mode: 'approve' | 'reject') => void;
 }) {
@@ -59,7 +84,7 @@ export function ReviewTab({
         <TabList
           tabs={REVIEW_FILTERS}
           active={filter}
-          onChoose={onFilter}
+          onChoose={chooseFilter}
           listClass="admin-tabs"
           tabClass="admin-tab"
           label="审核状态"
@@ -101,7 +126,7 @@ export function ReviewTab({
         page={page}
         total={total}
         pageSize={CLAIMS_PAGE_SIZE}
-        onPage={onPage}
+        onPage={setPage}
       />
     </section>
   );

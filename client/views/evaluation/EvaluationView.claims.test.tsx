@@ -50,6 +50,8 @@ function readOfLateAnswer(route: string): Promise<void> {
   return read.promise;
 }
 const card = (text: string) => screen.getByText(text).closest('article') as HTMLElement;
+const findCard = async (text: string) =>
+  (await screen.findByText(text)).closest('article') as HTMLElement;
 
 describe('我的申报', () => {
   it('shows each claim with its points, comments and times; the review tab is for reviewers only', async () => {
@@ -191,6 +193,31 @@ describe('审核', () => {
     });
     expect(screen.queryByRole('dialog')).toBeNull();
     await waitFor(() => expect(server.requestsTo(claimsPath('pending', 1))).toHaveLength(2));
+  });
+
+  it('a review holds the busy flag until the reloaded page has arrived', async () => {
+    server.on(
+      claimsPath('pending', 1),
+      page({
+        items: [aClaim({ id: 9, item_name: '甲' }), aClaim({ id: 10, item_name: '乙' })],
+        total: 2,
+      }),
+    );
+    server.on('POST /api/zongce/submissions/9/review', { body: {} });
+    await openTab('审核');
+    const reload = deferred<FakeReply>();
+    await userEvent.click(within(await findCard('甲')).getByRole('button', { name: '通过' }));
+    server.on(claimsPath('pending', 1), () => reload.promise);
+    await userEvent.click(screen.getByRole('button', { name: '确认通过' }));
+    await waitFor(() => expect(server.requestsTo(claimsPath('pending', 1))).toHaveLength(2));
+    expect(within(card('乙')).getByRole('button', { name: '通过' })).toBeDisabled();
+    await act(async () =>
+      reload.resolve(page({ items: [aClaim({ id: 10, item_name: '乙' })], total: 1 })),
+    );
+    await waitFor(() =>
+      expect(within(card('乙')).getByRole('button', { name: '通过' })).toBeEnabled(),
+    );
+    expect(screen.queryByText('甲')).toBeNull();
   });
 
   it('a claim without points opens with an empty field and sends no awarded points', async () => {

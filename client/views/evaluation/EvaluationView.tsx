@@ -1,227 +1,59 @@
-import { useEffect, useRef, useState } from 'preact/hooks';
-import { describeError } from '../../core/api-client';
-import { trimText } from '../../core/format';
-import type { EvaluationRule, EvaluationSubmission, User } from '../../core/records';
-import {
-  listClaims,
-  listMyClaims,
-  reviewClaim,
-  submitClaim,
-} from '../../core/api/evaluation-claims';
-import { createRule, deactivateRule, listRules, updateRule } from '../../core/api/evaluation-rules';
+import { useRef, useState } from 'preact/hooks';
+import type { EvaluationSubmission, User } from '../../core/records';
+import { listRules } from '../../core/api/evaluation-rules';
+import type { PageActions } from '../common/pageActions';
 import { TabList } from '../common/TabList';
 import { Toast } from '../common/Toast';
 import { useAction } from '../common/useAction';
+import { useFocusRescue } from '../common/useFocusRescue';
 import { useLoad } from '../common/useLoad';
 import { useToast } from '../common/useToast';
-import { useFocusRescue } from '../common/useFocusRescue';
-import { useUnsavedWork } from '../common/unsavedWork';
-import { ClaimReviewDialog, type Reviewing } from './ClaimReviewDialog';
-import { MyClaimsTab, ReviewTab, type ReviewFilter } from './ClaimTabs';
-import {
-  chooseProofs,
-  claimHasInput,
-  newRuleDraft,
-  plainDecimal,
-  ruleDraftOf,
-  typedNumber,
-  type RuleDraft,
-} from './evaluationRules';
+import { useClaimForm } from './claimForm';
+import { ClaimReviewDialog, useClaimReview } from './ClaimReviewDialog';
+import { MyClaimsTab, ReviewTab, useMyClaims, useReviewList } from './ClaimTabs';
 import { RuleEditorDialog } from './RuleEditorDialog';
-import { RulesTab } from './RulesTab';
-import { SubmitTab, type ClaimForm, type PickedProof } from './SubmitTab';
+import { RulesTab, useRuleCatalogue } from './RulesTab';
+import { SubmitTab } from './SubmitTab';
 
 type EvaluationTab = 'rules' | 'submit' | 'mine' | 'review';
 
-const EMPTY_FORM: ClaimForm = { selectedRuleId: '', claimedPoints: '', description: '' };
-const LOAD_FALLBACK = '加载失败，请稍后重试';
-
-const nothingYet = () => Promise.resolve(undefined);
-
-/** The "综测" tab: the rule catalogue, the claim form, the member's claims and the review. */
+/**
+ * The "综测" tab: the rule catalogue, the claim form, the member's claims and the review. Each tab
+ * keeps its own state and rules; the view holds what they share: the rules, the busy flag and the
+ * toast. It holds the tabs' state too, so that it survives a change among them.
+ */
 export function EvaluationView({ me }: { me: User }) {
   const canReview = me.is_admin || me.is_counselor;
   const [tab, setTab] = useState<EvaluationTab>('rules');
   const [toastText, showToast] = useToast();
   // One flag for every action of the view: while one runs, the others are ignored.
   const action = useAction((work: () => Promise<void>) => work());
-  const busy = action.busy;
+  const actions: PageActions = { busy: action.busy, run: action.run, toast: showToast };
+  const { busy } = actions;
 
   const rules = useLoad(listRules, [], {
     fallback: '细则加载失败，请稍后重试',
     dropOnFailure: true,
   });
-  const [search, setSearch] = useState('');
-  const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
-  const [editor, setEditor] = useState<RuleDraft | null>(null);
-
-  // Every load collapses all categories but the first rule's, active or not.
-  useEffect(() => {
-    if (rules.data) setExpanded(new Set(rules.data.slice(0, 1).map((rule) => rule.category)));
-  }, [rules.data]);
-
   const activeRules = (rules.error === '' ? (rules.data ?? []) : []).filter(
     (rule) => rule.is_active,
   );
-  const [form, setForm] = useState(EMPTY_FORM);
-  const selectedRule = activeRules.find((rule) => String(rule.id) === form.selectedRuleId);
-  const [proofs, setProofs] = useState<PickedProof[]>([]);
-  const [submitError, setSubmitError] = useState('');
-  // A claim begun is never dropped unasked by another tab or by signing out.
-  useUnsavedWork(claimHasInput(form, proofs.length));
 
-  // Previews still chosen when the view is left are released with it.
-  const heldProofs = useRef(proofs);
-  heldProofs.current = proofs;
-  useEffect(() => () => releasePreviews(heldProofs.current), []);
-
-  const [mineVisits, setMineVisits] = useState(0);
-  const mine = useLoad(() => (mineVisits === 0 ? nothingYet() : listMyClaims()), [mineVisits], {
-    fallback: LOAD_FALLBACK,
-    dropOnFailure: true,
-  });
-
-  const [reviewVisits, setReviewVisits] = useState(0);
-  const [reviewFilter, setReviewFilter] = useState<ReviewFilter>('pending');
-  const [reviewPage, setReviewPage] = useState(1);
-  const review = useLoad(
-    () =>
-      reviewVisits === 0
-        ? nothingYet()
-        : listClaims(reviewFilter === 'all' ? undefined : reviewFilter, reviewPage),
-    [reviewVisits, reviewFilter, reviewPage],
-    { fallback: LOAD_FALLBACK, dropOnFailure: true },
-  );
-  const [reviewing, setReviewing] = useState<Reviewing | null>(null);
-  const [reviewComment, setReviewComment] = useState('');
-  const [awardedPoints, setAwardedPoints] = useState('');
-
+  // Both lists load on every entry into their tab.
+  const [mineEntries, setMineEntries] = useState(0);
+  const [reviewEntries, setReviewEntries] = useState(0);
   function chooseTab(next: EvaluationTab) {
     if (next === tab) return;
     setTab(next);
-    if (next === 'mine') setMineVisits((visits) => visits + 1);
-    if (next === 'review') setReviewVisits((visits) => visits + 1);
+    if (next === 'mine') setMineEntries((entries) => entries + 1);
+    if (next === 'review') setReviewEntries((entries) => entries + 1);
   }
 
-  const ruleChange = (work: () => Promise<void>, done: string, fallback: string) =>
-    action.run(async () => {
-      try {
-        await work();
-      } catch (failure) {
-        showToast(describeError(failure, fallback));
-        return;
-      }
-      showToast(done);
-      setEditor(null);
-      void rules.reload();
-    });
-
-  const saveRule = (draft: RuleDraft) => {
-    const input = { ...draft, points: Number(trimText(draft.points)) };
-    return draft.mode === 'create' || draft.id === null
-      ? ruleChange(() => createRule(input), '细则已新增', '保存失败，请重试')
-      : ruleChange(() => updateRule(draft.id as number, input), '细则已更新', '保存失败，请重试');
-  };
-
-  const ruleActions = {
-    onCreate: () => setEditor(newRuleDraft()),
-    onEdit: (rule: EvaluationRule) => setEditor(ruleDraftOf(rule)),
-    onDeactivate: (rule: EvaluationRule) =>
-      ruleChange(
-        () => deactivateRule(rule.id),
-        '细则已停用（历史申报不受影响）',
-        '操作失败，请重试',
-      ),
-    onActivate: (rule: EvaluationRule) =>
-      ruleChange(() => updateRule(rule.id, { is_active: true }), '细则已启用', '操作失败，请重试'),
-  };
-
-  function chooseRule(id: string) {
-    const rule = activeRules.find((candidate) => String(candidate.id) === id);
-    setForm((current) => ({
-      ...current,
-      selectedRuleId: id,
-      claimedPoints: rule ? plainDecimal(rule.points) : '',
-    }));
-  }
-
-  function addProofs(files: File[]) {
-    const { accepted, rejections } = chooseProofs(proofs.length, files);
-    const added = accepted.map((file) => ({ file, preview: URL.createObjectURL(file) }));
-    setProofs([...proofs, ...added]);
-    setSubmitError(rejections.join('；'));
-  }
-
-  function removeProof(index: number) {
-    releasePreviews([proofs[index]]);
-    setProofs(proofs.filter((_, at) => at !== index));
-  }
-
-  const submit = () =>
-    action.run(async () => {
-      setSubmitError('');
-      if (!selectedRule) {
-        setSubmitError('请选择对应的综测细则条目');
-        return;
-      }
-      if (proofs.length === 0) {
-        setSubmitError('请至少上传 1 张证明材料图片');
-        return;
-      }
-      const claimed = typedNumber(form.claimedPoints);
-      if (Number.isNaN(claimed)) {
-        setSubmitError('申报分值格式不正确');
-        return;
-      }
-      try {
-        await submitClaim({
-          rule_id: selectedRule.id,
-          description: trimText(form.description),
-          points_claimed: claimed,
-          files: proofs.map((proof) => proof.file),
-        });
-      } catch (failure) {
-        setSubmitError(describeError(failure, '提交失败，请稍后重试'));
-        return;
-      }
-      releasePreviews(proofs);
-      setProofs([]);
-      setForm(EMPTY_FORM);
-      showToast('已提交，等待辅导员审核');
-      chooseTab('mine');
-    });
-
-  function openReview(claim: EvaluationSubmission, mode: Reviewing['mode']) {
-    setReviewComment('');
-    setAwardedPoints(plainDecimal(claim.points_claimed));
-    setReviewing({ claim, mode });
-  }
-
-  const confirmReview = () =>
-    action.run(async () => {
-      if (!reviewing) return;
-      const { claim, mode } = reviewing;
-      if (mode === 'reject' && trimText(reviewComment) === '') {
-        showToast('驳回需填写意见');
-        return;
-      }
-      const awarded = mode === 'approve' ? typedNumber(awardedPoints) : null;
-      if (Number.isNaN(awarded)) {
-        showToast('核定分值格式不正确');
-        return;
-      }
-      try {
-        await reviewClaim(claim.id, mode, reviewComment, awarded);
-      } catch (failure) {
-        showToast(describeError(failure, '操作失败，请重试'));
-        return;
-      }
-      showToast(mode === 'approve' ? '已通过' : '已驳回');
-      setReviewing(null);
-      setReviewComment('');
-      setAwardedPoints('');
-      void review.reload();
-    });
+  const catalogue = useRuleCatalogue(rules, actions);
+  const claimForm = useClaimForm(activeRules, actions, () => chooseTab('mine'));
+  const mine = useMyClaims(mineEntries);
+  const reviewList = useReviewList(reviewEntries);
+  const review = useClaimReview(actions, reviewList.list.reload);
 
   const panel = useRef<HTMLDivElement>(null);
   const rescueFocus = useFocusRescue(panel);
@@ -261,77 +93,32 @@ export function EvaluationView({ me }: { me: User }) {
             rules={rules.data}
             error={rules.error}
             isAdmin={me.is_admin}
-            search={search}
-            onSearch={setSearch}
-            expanded={expanded}
-            onToggle={(category) => setExpanded(toggled(expanded, category))}
+            catalogue={catalogue}
             busy={busy}
-            actions={ruleActions}
           />
         )}
-        {tab === 'submit' && (
-          <SubmitTab
-            activeRules={activeRules}
-            selectedRule={selectedRule}
-            form={form}
-            onRuleChosen={chooseRule}
-            onChange={(patch) => setForm((current) => ({ ...current, ...patch }))}
-            proofs={proofs}
-            onAddFiles={addProofs}
-            onRemoveProof={removeProof}
-            submitError={submitError}
-            busy={busy}
-            onSubmit={() => void submit()}
-          />
-        )}
+        {tab === 'submit' && <SubmitTab claim={claimForm} busy={busy} />}
         {tab === 'mine' && <MyClaimsTab list={mine} />}
         {tab === 'review' && canReview && (
           <ReviewTab
-            list={review}
-            filter={reviewFilter}
-            onFilter={(filter) => {
-              setReviewFilter(filter);
-              setReviewPage(1);
-            }}
-            page={reviewPage}
-            onPage={setReviewPage}
+            review={reviewList}
             busy={busy}
-            onReview={openReview}
+            onReview={(claim: EvaluationSubmission, mode) => review.open(claim, mode)}
           />
         )}
       </div>
-      {editor && (
+      {catalogue.editor && (
         <RuleEditorDialog
-          init={editor}
+          init={catalogue.editor}
           busy={busy}
-          onCancel={() => setEditor(null)}
-          onSave={(draft) => void saveRule(draft)}
+          onCancel={catalogue.closeEditor}
+          onSave={(draft) => void catalogue.saveRule(draft)}
         />
       )}
-      {reviewing && (
-        <ClaimReviewDialog
-          reviewing={reviewing}
-          comment={reviewComment}
-          awardedPoints={awardedPoints}
-          onComment={setReviewComment}
-          onAwardedPoints={setAwardedPoints}
-          busy={busy}
-          onCancel={() => setReviewing(null)}
-          onConfirm={() => void confirmReview()}
-        />
+      {review.reviewing && (
+        <ClaimReviewDialog review={review} reviewing={review.reviewing} busy={busy} />
       )}
       <Toast text={toastText} />
     </div>
   );
-}
-
-function releasePreviews(proofs: readonly PickedProof[]) {
-  proofs.forEach((proof) => URL.revokeObjectURL(proof.preview));
-}
-
-function toggled(set: ReadonlySet<string>, item: string): Set<string> {
-  const next = new Set(set);
-  if (next.has(item)) next.delete(item);
-  else next.add(item);
-  return next;
 }

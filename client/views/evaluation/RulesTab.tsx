@@ -1,13 +1,92 @@
-import { formatPoints } from '../../core/format';
+import { useEffect, useState } from 'preact/hooks';
+import { describeError } from '../../core/api-client';
+import { formatPoints, trimText } from '../../core/format';
 import type { EvaluationRule } from '../../core/records';
+import { createRule, deactivateRule, updateRule } from '../../core/api/evaluation-rules';
+import type { PageActions } from '../common/pageActions';
 import { SkeletonCard } from '../common/Skeletons';
-import { groupByCategory, matchesSearch } from './evaluationRules';
+import type { Loaded } from '../common/useLoad';
+import {
+  groupByCategory,
+  matchesSearch,
+  newRuleDraft,
+  ruleDraftOf,
+  type RuleDraft,
+} from './evaluationRules';
 
 export interface RuleActions {
   onCreate: () => void;
   onEdit: (rule: EvaluationRule) => void;
   onDeactivate: (rule: EvaluationRule) => void;
   onActivate: (rule: EvaluationRule) => void;
+}
+
+/**
+ * The catalogue's search, open categories and rule editor, and the administrators' rule changes,
+ * each of which loads the rules again.
+ */
+export function useRuleCatalogue(rules: Loaded<EvaluationRule[]>, actions: PageActions) {
+  const [search, setSearch] = useState('');
+  const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
+  const [editor, setEditor] = useState<RuleDraft | null>(null);
+
+  // Every load collapses all categories but the first rule's, active or not.
+  useEffect(() => {
+    if (rules.data) setExpanded(new Set(rules.data.slice(0, 1).map((rule) => rule.category)));
+  }, [rules.data]);
+
+  const ruleChange = (work: () => Promise<void>, done: string, fallback: string) =>
+    actions.run(async () => {
+      try {
+        await work();
+      } catch (failure) {
+        actions.toast(describeError(failure, fallback));
+        return;
+      }
+      actions.toast(done);
+      setEditor(null);
+      await rules.reload();
+    });
+
+  const saveRule = (draft: RuleDraft) => {
+    const input = { ...draft, points: Number(trimText(draft.points)) };
+    return draft.mode === 'create' || draft.id === null
+      ? ruleChange(() => createRule(input), '细则已新增', '保存失败，请重试')
+      : ruleChange(() => updateRule(draft.id as number, input), '细则已更新', '保存失败，请重试');
+  };
+
+  const ruleActions: RuleActions = {
+    onCreate: () => setEditor(newRuleDraft()),
+    onEdit: (rule) => setEditor(ruleDraftOf(rule)),
+    onDeactivate: (rule) =>
+      ruleChange(
+        () => deactivateRule(rule.id),
+        '细则已停用（历史申报不受影响）',
+        '操作失败，请重试',
+      ),
+    onActivate: (rule) =>
+      ruleChange(() => updateRule(rule.id, { is_active: true }), '细则已启用', '操作失败，请重试'),
+  };
+
+  return {
+    search,
+    setSearch,
+    expanded,
+    toggle: (category: string) => setExpanded(toggled(expanded, category)),
+    editor,
+    closeEditor: () => setEditor(null),
+    saveRule,
+    ruleActions,
+  };
+}
+
+export type RuleCatalogue = ReturnType<typeof useRuleCatalogue>;
+
+function toggled(set: ReadonlySet<string>, item: string): Set<string> {
+  const next = new Set(set);
+  if (next.has(item)) next.delete(item);
+  else next.add(item);
+  return next;
 }
 
 /**
@@ -18,22 +97,14 @@ export function RulesTab({
   rules,
   error,
   isAdmin,
-  search,
-  onSearch,
-  expanded,
-  onToggle,
+  catalogue: { search, setSearch, expanded, toggle, ruleActions: actions },
   busy,
-  actions,
 }: {
   rules: EvaluationRule[] | undefined;
   error: string;
   isAdmin: boolean;
-  search: string;
-  onSearch: (text: string) => void;
-  expanded: ReadonlySet<string>;
-  onToggle: (category: string) => void;
+  catalogue: RuleCatalogue;
   busy: boolean;
-  actions: RuleActions;
 }) {
   const shown = (rules ?? []).filter((rule) => isAdmin || rule.is_active);
   const groups = groupByCategory(shown.filter((rule) => matchesSearch(rule, search)));
@@ -46,7 +117,7 @@ export function RulesTab({
           aria-label="搜索细则条目"
           placeholder="搜索细则条目…"
           value={search}
-          onInput={(event) => onSearch(event.currentTarget.value)}
+          onInput={(event) => setSearch(event.currentTarget.value)}
         />
         {isAdmin && (
           <button type="button" class="btn-primary btn-small" onClick={actions.onCreate}>
@@ -67,7 +138,7 @@ export function RulesTab({
             category={group.category}
             rules={group.rules}
             open={expanded.has(group.category)}
-            onToggle={() => onToggle(group.category)}
+            onToggle={() => toggle(group.category)}
             isAdmin={isAdmin}
             busy={busy}
             actions={actions}

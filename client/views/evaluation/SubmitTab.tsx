@@ -3,49 +3,15 @@ import type { EvaluationRule } from '../../core/records';
 import { Field } from '../common/Field';
 import { Spinner } from '../common/Spinner';
 import { DropHint, useFileDrop } from '../common/useFileDrop';
+import type { ClaimForm } from './claimForm';
 import { groupByCategory } from './evaluationRules';
-
-/** A chosen proof image and the address of its local preview. */
-export interface PickedProof {
-  file: File;
-  preview: string;
-}
-
-export interface ClaimForm {
-  selectedRuleId: string;
-  claimedPoints: string;
-  description: string;
-}
 
 const PROOF_TYPES = 'image/png,image/jpeg,image/webp,image/bmp,image/gif';
 
 /** The claim form: rule, points, description and proof images. */
-export function SubmitTab({
-  activeRules,
-  selectedRule,
-  form,
-  onRuleChosen,
-  onChange,
-  proofs,
-  onAddFiles,
-  onRemoveProof,
-  submitError,
-  busy,
-  onSubmit,
-}: {
-  activeRules: EvaluationRule[];
-  selectedRule: EvaluationRule | undefined;
-  form: ClaimForm;
-  onRuleChosen: (id: string) => void;
-  onChange: (patch: Partial<ClaimForm>) => void;
-  proofs: readonly PickedProof[];
-  onAddFiles: (files: File[]) => void;
-  onRemoveProof: (index: number) => void;
-  submitError: string;
-  busy: boolean;
-  onSubmit: () => void;
-}) {
-  const drop = useFileDrop(onAddFiles);
+export function SubmitTab({ claim, busy }: { claim: ClaimForm; busy: boolean }) {
+  const { activeRules, fields: form, selectedRule, proofs, submitError } = claim;
+  const drop = useFileDrop(claim.addProofs);
   return (
     <section class="profile-section">
       <div class="zc-form">
@@ -55,7 +21,7 @@ export function SubmitTab({
             <select
               id={id}
               value={form.selectedRuleId}
-              onChange={(event) => onRuleChosen(event.currentTarget.value)}
+              onChange={(event) => claim.chooseRule(event.currentTarget.value)}
             >
               <option value="">请选择对应的综测细则条目</option>
               {groupByCategory(activeRules).map((group) => (
@@ -82,7 +48,7 @@ export function SubmitTab({
               max="100"
               placeholder="默认取细则基准分值"
               value={form.claimedPoints}
-              onInput={(event) => onChange({ claimedPoints: event.currentTarget.value })}
+              onInput={(event) => claim.edit({ claimedPoints: event.currentTarget.value })}
             />
           )}
         />
@@ -95,7 +61,7 @@ export function SubmitTab({
               maxLength={500}
               placeholder="如：获奖时间、颁发单位、团队排名等帮助审核的信息"
               value={form.description}
-              onInput={(event) => onChange({ description: event.currentTarget.value })}
+              onInput={(event) => claim.edit({ description: event.currentTarget.value })}
             />
           )}
         />
@@ -113,7 +79,7 @@ export function SubmitTab({
               const files = Array.from(chooser.files ?? []);
               // Reset, so that choosing the same file again is a new choice.
               chooser.value = '';
-              onAddFiles(files);
+              claim.addProofs(files);
             }}
           />
           {proofs.length > 0 && (
@@ -125,7 +91,7 @@ export function SubmitTab({
                   class="zc-thumb"
                   title={proof.file.name}
                   aria-label={`移除 ${proof.file.name}`}
-                  onClick={() => onRemoveProof(index)}
+                  onClick={() => claim.removeProof(index)}
                 >
                   <img src={proof.preview} alt="" />
                   <span class="zc-thumb-del" aria-hidden="true">
@@ -143,7 +109,12 @@ export function SubmitTab({
             {submitError}
           </div>
         )}
-        <button type="button" class="btn-primary" disabled={busy} onClick={onSubmit}>
+        <button
+          type="button"
+          class="btn-primary"
+          disabled={busy}
+          onClick={() => void claim.submit()}
+        >
           {busy ? (
             <>
               <Spinner />

@@ -2,6 +2,7 @@ import { aFile, aRule } from '../../test-support/evaluation';
 import {
   claimHasInput,
   chooseProofs,
+  claimProblem,
   groupByCategory,
   isRuleDraftValid,
   matchesSearch,
@@ -99,5 +100,19 @@ describe('claimHasInput', () => {
     ['a proof image', empty, 1, true],
   ])('%s', (_what, form, proofCount, held) => {
     expect(claimHasInput(form, proofCount)).toBe(held);
+  });
+});
+
+describe('claimProblem', () => {
+  const rule = aRule();
+  it.each([
+    ['no rule', undefined, 1, '', '请选择对应的综测细则条目'],
+    ['no rule and nothing else either', undefined, 0, 'x', '请选择对应的综测细则条目'],
+    ['no proof', rule, 0, '12', '请至少上传 1 张证明材料图片'],
+    ['points that are no number', rule, 1, '1..2', '申报分值格式不正确'],
+    ['blank points', rule, 1, ' ', ''],
+    ['points typed', rule, 6, '0.5', ''],
+  ])('%s: %j', (_case, chosen, proofs, points, problem) => {
+    expect(claimProblem(chosen, proofs, points)).toBe(problem);
   });
 });

@@ -1,5 +1,5 @@
 // The evaluation tab's rules that tests reach without a DOM: grouping and search of the rule
-// catalogue, the checks on chosen proof images and the editor's draft.
+// catalogue, the checks on chosen proof images and on a claim, and the editor's draft.
 
 import { decimalText, trimText } from '../../core/format';
 import type { EvaluationRule } from '../../core/records';
@@ -123,4 +123,19 @@ export function claimHasInput(
     trimText(form.description) !== '' ||
     proofCount > 0
   );
+}
+
+/**
+ * What stops a claim from being sent, in the order the form checks it: no rule chosen, no proof
+ * image, points typed that are not a number. Empty when the claim may go.
+ */
+export function claimProblem(
+  rule: EvaluationRule | undefined,
+  proofCount: number,
+  claimedPoints: string,
+): string {
+  if (!rule) return '请选择对应的综测细则条目';
+  if (proofCount === 0) return '请至少上传 1 张证明材料图片';
+  if (Number.isNaN(typedNumber(claimedPoints))) return '申报分值格式不正确';
+  return '';
 }
