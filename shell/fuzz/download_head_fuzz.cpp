@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   shell.call(CommandCall{.name = "download.start",
                          .args = {{"url", "http://club.example/api/granules/3/file"},
                                   {"authorization", "Bearer t1"}}});
-  auto& requests = registered.desktop.fetcher.requests;
+  auto& requests = registered.fetcher.requests;
   if (requests.size() != 1) std::abort();
   // The head answers the start; its answer names the id every later step uses.
   requests.back().done(gearloom::FetchedResponse{

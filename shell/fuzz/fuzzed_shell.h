@@ -17,7 +17,7 @@ namespace gearloom::fuzzing {
 // need a chosen path (the file write, a download's save) are reached too.
 class FuzzedShell {
  public:
-  FuzzedShell() { registered_.desktop.dataFolder = folder_.path() / "data"; }
+  FuzzedShell() : registered_(folder_.path() / "data") {}
 
   // Makes the call as the main window of the packaged page (token and grant valid) and checks
   // that it is answered at most once; answers any save dialog it opened.
@@ -41,7 +41,7 @@ class FuzzedShell {
 
  private:
   void answerSaveDialog() {
-    auto& pending = registered_.desktop.pendingSave;
+    auto& pending = registered_.saveDialog.pendingSave;
     if (!pending) return;
     auto answer = std::move(pending);
     pending = nullptr;

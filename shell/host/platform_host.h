@@ -1,25 +1,27 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "launch_options.h"
-#include "services/native_desktop.h"
+#include "services/roles/platform_roles.h"
 
 namespace gearloom {
 
 class DesktopShell;
 struct ShellConfig;
 
-// The window system and web view of one platform, plus the native services built on them.
-class PlatformHost : public NativeDesktop {
+// The window system and web view of one platform, and the roles it lends the native services.
+class PlatformHost {
  public:
-  // A fresh random token for the page bridge, hex digits only.
-  virtual std::string newBridgeToken() = 0;
+  virtual ~PlatformHost() = default;
+
   // True when another instance of the program already runs in this session and was asked to
   // bring its window to the front: this one then ends at once, touching nothing. Hosts that
   // cannot tell answer false.
   virtual bool handOverToRunningInstance() { return false; }
+  // The host's save dialog, message box, default handler, HTTP client, credential store and data
+  // folder; they live as long as the host.
+  virtual PlatformRoles roles() = 0;
   // Creates the windows of the configuration and runs the event loop until they are closed.
   virtual void run(const DesktopShell& shell) = 0;
 };

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "bridge/command_bridge.h"
-#include "services/save_permits.h"
 
 namespace gearloom {
 
@@ -21,8 +20,8 @@ struct ServiceCommand {
 // The scope of a service command that takes no scoped input.
 inline constexpr std::span<const std::string_view> kUnscoped;
 
-// The shell before it has a window: its command bridge, the grants of its windows, the scripts it
-// adds to every page in the order they run, and the paths the save dialog permits writing to.
+// The shell before it has a window: its command bridge, the grants of its windows and the scripts
+// it adds to every page in the order they run.
 class DesktopShell {
  public:
   // A shell with its default settings: the bridge, whose page script knows the token, and the
@@ -46,13 +45,10 @@ class DesktopShell {
   // Answers a call from a window against the shell's grants; see CommandBridge::answer.
   void answer(const Caller& caller, CommandCall call, Reply reply) const;
 
-  SavePermits& savePermits() { return savePermits_; }
-
  private:
   CommandBridge bridge_;
   std::vector<CommandGrant> grants_;
   std::vector<std::string> pageScripts_;
-  SavePermits savePermits_;
 };
 
 }  // namespace gearloom

@@ -3,6 +3,7 @@
 #include "config/config_thread.h"
 #include "desktop_shell.h"
 #include "host/platform_host.h"
+#include "os/random_token.h"
 #include "program_commands.h"
 #include "services/services.h"
 #include "services/vault/vault_service.h"
@@ -14,10 +15,11 @@ void runShell(const LaunchOptions& options) {
   const auto host = createPlatformHost(options, config);
   // Before anything reads or changes what the running instance holds (the vault above all).
   if (host->handOverToRunningInstance()) return;
-  DesktopShell shell(host->newBridgeToken());
-  registerServices(shell, *host);
+  DesktopShell shell(randomHexToken());
+  const PlatformRoles roles = host->roles();
+  registerServices(shell, roles);
   registerProgramCommands(shell);
-  settleTokenVault(*host);
+  settleTokenVault(roles.secretStore, roles.dataFolder);
   host->run(shell);
 }
 

@@ -27,7 +27,7 @@ class DownloadServiceTest : public ::testing::Test {
                                         .args = {{"url", "http://club.example/api/granules/3/file"},
                                                  {"authorization", "Bearer t1"}}},
                             [&answer](CommandResult result) { answer.emplace(std::move(result)); });
-    auto& request = registered.desktop.fetcher.requests.back();
+    auto& request = registered.fetcher.requests.back();
     request.done(FetchedResponse{
         .head = {.status = status, .contentDisposition = disposition, .contentLength = length},
         .body = std::move(body)});
@@ -53,7 +53,7 @@ TEST_F(DownloadServiceTest, StreamsTheBodyIntoTheChosenFileInChunks) {
   EXPECT_EQ((*head)["status"], 200);
   EXPECT_EQ((*head)["contentDisposition"], "attachment; filename=\"a.bin\"");
   EXPECT_EQ((*head)["size"], content.size());
-  const auto& request = registered.desktop.fetcher.requests.back();
+  const auto& request = registered.fetcher.requests.back();
   EXPECT_EQ(request.authorization, "Bearer t1");
   EXPECT_EQ(body->reads, 0u) << "nothing is read before a place is chosen";
 
@@ -89,9 +89,9 @@ TEST_F(DownloadServiceTest, NoAnswerFailsTheStart) {
       testing::mainWindowCaller(),
       CommandCall{.name = "download.start", .args = {{"url", "http://127.0.0.1:9/x"}}},
       [&answer](CommandResult result) { answer.emplace(std::move(result)); });
-  registered.desktop.fetcher.requests.back().done(Failure{"Could not connect"});
+  registered.fetcher.requests.back().done(Failure{"Could not connect"});
   ASSERT_TRUE(answer && !answer->ok());
-  EXPECT_EQ(registered.desktop.fetcher.requests.back().authorization, "");
+  EXPECT_EQ(registered.fetcher.requests.back().authorization, "");
 }
 
 TEST_F(DownloadServiceTest, OnlyWebAddressesAreFetched) {
@@ -99,7 +99,7 @@ TEST_F(DownloadServiceTest, OnlyWebAddressesAreFetched) {
     const auto answer = call("download.start", {{"url", url}});
     ASSERT_TRUE(answer && !answer->ok()) << url;
   }
-  EXPECT_TRUE(registered.desktop.fetcher.requests.empty());
+  EXPECT_TRUE(registered.fetcher.requests.empty());
 }
 
 TEST_F(DownloadServiceTest, SavesOnlyToAPathTheDialogReturnedAndOnlyOnce) {
@@ -142,14 +142,14 @@ TEST_F(DownloadServiceTest, ThePageMayOnlyShortenTheTimeLimits) {
   using std::chrono::milliseconds;
   const auto limitsOf = [this](Json args) -> std::optional<FetchLimits> {
     args["url"] = "http://club.example/f";
-    const std::size_t before = registered.desktop.fetcher.requests.size();
+    const std::size_t before = registered.fetcher.requests.size();
     const auto answer = call("download.start", std::move(args));
     if (answer) {
       EXPECT_FALSE(answer->ok());
       return std::nullopt;
     }
-    EXPECT_EQ(registered.desktop.fetcher.requests.size(), before + 1);
-    return registered.desktop.fetcher.requests.back().limits;
+    EXPECT_EQ(registered.fetcher.requests.size(), before + 1);
+    return registered.fetcher.requests.back().limits;
   };
   const auto defaults = limitsOf(Json::object());
   ASSERT_TRUE(defaults);

@@ -70,6 +70,19 @@ TEST_F(FileWriteTest, ReplacesTheWholeContentOfALongerFile) {
   EXPECT_EQ(readAll(target), "new");
 }
 
+TEST_F(FileWriteTest, APathChosenInAnotherShellPermitsNothingHere) {
+  const auto target = folder.path() / "report.bin";
+  testing::RegisteredShell other;
+  const auto chosen = other.answerSaveDialog(utf8Text(target));
+  ASSERT_TRUE(chosen && chosen->ok());
+
+  const auto refused = writeUnchosen(target, "content");
+  ASSERT_TRUE(refused && !refused->ok());
+  EXPECT_NE(refused->error().find("was not chosen in the save dialog"), std::string::npos)
+      << refused->error();
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST_F(FileWriteTest, APathWithSpacesAndChineseCharactersArrivesIntact) {
   const auto subfolder = folder.path() / pathFromUtf8("下载 文件");
   std::filesystem::create_directory(subfolder);

@@ -18,7 +18,7 @@ TEST(UrlOpenerTest, OpensAddressesInScopeWithTheSystemHandler) {
     EXPECT_EQ(**answer, Json(nullptr));
   }
   EXPECT_EQ(
-      registered.desktop.opened,
+      registered.defaultHandler.opened,
       (std::vector<std::string>{"mailto:feedback@gearloom.club", "https://example.com/privacy",
                                 "http://127.0.0.1:8000/privacy", "tel:10086"}));
 }
@@ -37,12 +37,12 @@ TEST(UrlOpenerTest, RefusesAddressesOutsideTheScopeAndOtherPrograms) {
     const auto answer = registered.call(openUrl(args));
     ASSERT_TRUE(answer && !answer->ok()) << args;
   }
-  EXPECT_TRUE(registered.desktop.opened.empty());
+  EXPECT_TRUE(registered.defaultHandler.opened.empty());
 }
 
 TEST(UrlOpenerTest, AHandlerThatCannotOpenFails) {
   testing::RegisteredShell registered;
-  registered.desktop.openResult = Failure{"no handler for tel:"};
+  registered.defaultHandler.openResult = Failure{"no handler for tel:"};
   const auto answer = registered.call(openUrl({{"url", "tel:10086"}}));
   EXPECT_EQ(answer->error(), "no handler for tel:");
 }
@@ -52,12 +52,12 @@ TEST(SaveDialogTest, SuggestsTheBareNameAndAnswersTheChosenPath) {
   const CommandCall call{.name = "dialog.save",
                          .args = {{"options", {{"defaultPath", "作品 附件.zip"}}}}};
   EXPECT_FALSE(registered.call(call).has_value());
-  ASSERT_EQ(registered.desktop.suggestedNames, std::vector<std::string>{"作品 附件.zip"});
+  ASSERT_EQ(registered.saveDialog.suggestedNames, std::vector<std::string>{"作品 附件.zip"});
 
   std::optional<CommandResult> answer;
   registered.shell.answer(testing::mainWindowCaller(), call,
                           [&answer](CommandResult result) { answer.emplace(result); });
-  registered.desktop.pendingSave("/home/user/作品 附件.zip");
+  registered.saveDialog.pendingSave("/home/user/作品 附件.zip");
   ASSERT_TRUE(answer && answer->ok());
   EXPECT_EQ(**answer, Json("/home/user/作品 附件.zip"));
 }
@@ -69,8 +69,8 @@ TEST(SaveDialogTest, CancellingAnswersNull) {
                           CommandCall{.name = "dialog.save",
                                       .args = {{"options", {{"defaultPath", "/tmp/dir/a.txt"}}}}},
                           [&answer](CommandResult result) { answer.emplace(result); });
-  EXPECT_EQ(registered.desktop.suggestedNames, std::vector<std::string>{"a.txt"});
-  registered.desktop.pendingSave(std::nullopt);
+  EXPECT_EQ(registered.saveDialog.suggestedNames, std::vector<std::string>{"a.txt"});
+  registered.saveDialog.pendingSave(std::nullopt);
   ASSERT_TRUE(answer && answer->ok());
   EXPECT_EQ(**answer, Json(nullptr));
 }
@@ -80,7 +80,7 @@ TEST(MessageBoxTest, ShowsTheTextAndAnswersAtOnce) {
   const auto answer = registered.call(
       CommandCall{.name = "dialog.message", .args = {{"message", "作品已提交，等待审核"}}});
   ASSERT_TRUE(answer && answer->ok());
-  EXPECT_EQ(registered.desktop.messages, std::vector<std::string>{"作品已提交，等待审核"});
+  EXPECT_EQ(registered.messageBox.messages, std::vector<std::string>{"作品已提交，等待审核"});
 
   const auto missing = registered.call(CommandCall{.name = "dialog.message"});
   EXPECT_NE(missing->error().find("`message` for command `dialog.message`"), std::string::npos);

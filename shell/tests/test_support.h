@@ -20,7 +20,10 @@
 #include "desktop_shell.h"
 #include "program_commands.h"
 #include "services/downloads/http_fetch.h"
-#include "services/native_desktop.h"
+#include "services/roles/default_handler.h"
+#include "services/roles/native_message_box.h"
+#include "services/roles/native_save_dialog.h"
+#include "services/roles/platform_roles.h"
 #include "services/services.h"
 #include "services/vault/secret_store.h"
 
@@ -68,15 +71,15 @@ class FakeSecretStore : public SecretStore {
     }
     done(secret);
   }
-  void store(std::string_view value, Done done) override {
+  void store(std::string_view value, StatusDone done) override {
     if (state != State::Working) return done(Failure{"the store did not answer"});
     secret = std::string(value);
-    done(gearloom::Done{});
+    done(Done{});
   }
-  void clear(Done done) override {
+  void clear(StatusDone done) override {
     if (state == State::Locked && secret) return done(Failure{"the keyring is locked"});
     secret.reset();
-    done(gearloom::Done{});
+    done(Done{});
   }
 };
 
@@ -120,42 +123,54 @@ class FakeFetcher : public HttpFetcher {
   }
 };
 
-// Records what the services ask of the platform and answers as told.
-class FakeDesktop : public NativeDesktop {
+// Records the addresses handed to the default handler and answers as told.
+class FakeDefaultHandler : public DefaultHandler {
  public:
   std::vector<std::string> opened;
   Status openResult = Done{};
-  std::vector<std::string> suggestedNames;
-  std::function<void(std::optional<std::string>)> pendingSave;
-  std::vector<std::string> messages;
 
-  Status openWithDefaultHandler(std::string_view url) override {
+  Status open(std::string_view url) override {
     opened.emplace_back(url);
     return openResult;
   }
-  void askSavePath(std::string_view name,
-                   std::function<void(std::optional<std::string>)> done) override {
+};
+
+// Records the suggested names and keeps the last dialog open until the test answers it.
+class FakeSaveDialog : public NativeSaveDialog {
+ public:
+  std::vector<std::string> suggestedNames;
+  Chosen pendingSave;
+
+  void askSavePath(std::string_view name, Chosen done) override {
     suggestedNames.emplace_back(name);
     pendingSave = std::move(done);
   }
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-
-  FakeFetcher fetcher;
-  HttpFetcher& httpFetcher() override { return fetcher; }
-
-  FakeSecretStore secrets;
-  std::filesystem::path dataFolder = "/nonexistent/gearloom-test-data";
-  SecretStore& secretStore() override { return secrets; }
-  std::filesystem::path userDataFolder() const override { return dataFolder; }
 };
 
-// A shell registered the way the program registers it, with a fake platform underneath.
+// Records the texts shown.
+class FakeMessageBox : public NativeMessageBox {
+ public:
+  std::vector<std::string> messages;
+
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+};
+
+// A shell registered the way the program registers it, with a fake of every platform role.
 struct RegisteredShell {
-  FakeDesktop desktop;
+  FakeSaveDialog saveDialog;
+  FakeMessageBox messageBox;
+  FakeDefaultHandler defaultHandler;
+  FakeFetcher fetcher;
+  FakeSecretStore secrets;
   DesktopShell shell{std::string(kToken)};
 
-  RegisteredShell() {
-    registerServices(shell, desktop);
+  explicit RegisteredShell(std::filesystem::path dataFolder = "/nonexistent/gearloom-test-data") {
+    registerServices(shell, {.saveDialog = saveDialog,
+                             .messageBox = messageBox,
+                             .defaultHandler = defaultHandler,
+                             .httpFetcher = fetcher,
+                             .secretStore = secrets,
+                             .dataFolder = std::move(dataFolder)});
     registerProgramCommands(shell);
   }
 
@@ -173,7 +188,7 @@ struct RegisteredShell {
     std::optional<CommandResult> answer;
     shell.answer(mainWindowCaller(), CommandCall{.name = "dialog.save"},
                  [&answer](CommandResult result) { answer.emplace(std::move(result)); });
-    if (!answer) desktop.pendingSave(std::move(path));
+    if (!answer) saveDialog.pendingSave(std::move(path));
     return answer;
   }
 };

@@ -73,7 +73,7 @@ class TokenVaultTest : public ::testing::Test {
   }
 
   // Runs one write, removal or settling and takes its answer.
-  Status awaitStatus(const std::function<void(TokenVault&, TokenVault::Done)>& start) {
+  Status awaitStatus(const std::function<void(TokenVault&, TokenVault::StatusDone)>& start) {
     std::optional<Status> answer;
     TokenVault opened = vault();
     start(opened, [&](Status result) { answer = std::move(result); });

@@ -20,8 +20,6 @@ CommandCall vaultCall(std::string name, Json args = Json::object()) {
 
 class TokenVaultServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { registered_.desktop.dataFolder = data_.path(); }
-
   CommandResult call(CommandCall command, const Caller& caller = testing::mainWindowCaller()) {
     auto answer = registered_.call(std::move(command), caller);
     EXPECT_TRUE(answer.has_value()) << "the vault answers at once with a store that does";
@@ -31,19 +29,19 @@ class TokenVaultServiceTest : public ::testing::Test {
   std::filesystem::path tokenFile() const { return data_.path() / "vault" / "token"; }
 
   testing::TemporaryFolder data_;
-  testing::RegisteredShell registered_;
+  testing::RegisteredShell registered_{data_.path()};
 };
 
 TEST_F(TokenVaultServiceTest, WriteReadRemoveRoundTripWithAndWithoutACredentialStore) {
   for (const bool storeAnswers : {true, false}) {
     SCOPED_TRACE(storeAnswers ? "credential store" : "token file");
-    registered_.desktop.secrets.state = storeAnswers ? testing::FakeSecretStore::State::Working
-                                                     : testing::FakeSecretStore::State::Absent;
+    registered_.secrets.state = storeAnswers ? testing::FakeSecretStore::State::Working
+                                             : testing::FakeSecretStore::State::Absent;
 
     const auto written = call(vaultCall("vault.write", {{"token", kSecret}}));
     ASSERT_TRUE(written.ok()) << written.error();
     EXPECT_EQ(*written, Json(nullptr));
-    EXPECT_EQ(registered_.desktop.secrets.secret.has_value(), storeAnswers);
+    EXPECT_EQ(registered_.secrets.secret.has_value(), storeAnswers);
     EXPECT_EQ(std::filesystem::exists(tokenFile()), !storeAnswers);
 
     const auto read = call(vaultCall("vault.read"));
@@ -60,7 +58,7 @@ TEST_F(TokenVaultServiceTest, WriteReadRemoveRoundTripWithAndWithoutACredentialS
 }
 
 TEST_F(TokenVaultServiceTest, OnlyThePackagedMainWindowMayUseTheVault) {
-  registered_.desktop.secrets.secret = kSecret;
+  registered_.secrets.secret = kSecret;
   const Caller refused[] = {
       {"other", testing::kPackagedPage, testing::kToken},
       {"main", "https://example.com/index.html", testing::kToken},
@@ -74,7 +72,7 @@ TEST_F(TokenVaultServiceTest, OnlyThePackagedMainWindowMayUseTheVault) {
       EXPECT_EQ(answer.error(), notAllowed(command).message);
     }
   }
-  EXPECT_EQ(registered_.desktop.secrets.secret, kSecret);
+  EXPECT_EQ(registered_.secrets.secret, kSecret);
   EXPECT_FALSE(std::filesystem::exists(tokenFile()));
 }
 
@@ -84,7 +82,7 @@ TEST_F(TokenVaultServiceTest, FailuresNameTheCauseButNeverTheToken) {
     Json args;
     std::string expectedPart;
   };
-  registered_.desktop.secrets.state = testing::FakeSecretStore::State::Absent;
+  registered_.secrets.state = testing::FakeSecretStore::State::Absent;
   // A file where the vault's folder belongs makes the token file unwritable.
   std::filesystem::create_directories(data_.path());
   std::ofstream(data_.path() / "vault") << "in the way";

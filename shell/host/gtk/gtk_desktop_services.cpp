@@ -1,30 +1,10 @@
+#include "host/gtk/gtk_desktop_services.h"
+
 #include <string>
 
-#include "config/shell_config.h"
-#include "host/gtk/gtk_host.h"
 #include "host/gtk/native_labels.h"
 
 namespace gearloom {
-
-Status GtkHost::openWithDefaultHandler(std::string_view url) {
-  const std::string address(url);
-  GPtr<GdkAppLaunchContext> launch;
-  if (parent_) {
-    launch.reset(gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(parent_))));
-  }
-  g_autoptr(GError) error = nullptr;
-  if (!g_app_info_launch_default_for_uri(address.c_str(), G_APP_LAUNCH_CONTEXT(launch.get()),
-                                         &error)) {
-    return Failure{"failed to open " + address + ": " + error->message};
-  }
-  return Done{};
-}
-
-HttpFetcher& GtkHost::httpFetcher() {
-  if (!fetcher_) fetcher_ = std::make_unique<SoupFetcher>();
-  return *fetcher_;
-}
-
 namespace {
 
 // The user's download folder (XDG), else the home folder; never the process's working folder.
@@ -36,11 +16,10 @@ const char* saveFolder() {
 
 }  // namespace
 
-void GtkHost::askSavePath(std::string_view suggestedName,
-                          std::function<void(std::optional<std::string>)> done) {
+void GtkSaveDialog::askSavePath(std::string_view suggestedName, Chosen done) {
   // Without labels of ours, GTK gives the buttons its own, in the member's language.
   GPtr<GtkFileChooserNative> chooser(gtk_file_chooser_native_new(
-      saveDialogTitle().c_str(), parent_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
+      saveDialogTitle().c_str(), parent_.get(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
   GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser.get());
   gtk_file_chooser_set_do_overwrite_confirmation(fileChooser, TRUE);
   gtk_file_chooser_set_current_folder(fileChooser, saveFolder());
@@ -49,35 +28,49 @@ void GtkHost::askSavePath(std::string_view suggestedName,
   }
   GtkNativeDialog* dialog = GTK_NATIVE_DIALOG(chooser.get());
   gtk_native_dialog_set_modal(dialog, TRUE);
-  SignalConnection response(dialog, "response", G_CALLBACK(&GtkHost::onSaveResponse), this);
-  pendingSaves_.emplace(dialog,
-                        PendingSave{std::move(chooser), std::move(response), std::move(done)});
+  SignalConnection response(dialog, "response", G_CALLBACK(&GtkSaveDialog::onResponse), this);
+  pending_.emplace(dialog, PendingSave{std::move(chooser), std::move(response), std::move(done)});
   gtk_native_dialog_show(dialog);
 }
 
-void GtkHost::onSaveResponse(GtkNativeDialog* dialog, gint response, gpointer self) {
-  auto& pendingSaves = static_cast<GtkHost*>(self)->pendingSaves_;
-  const auto found = pendingSaves.find(dialog);
-  if (found == pendingSaves.end()) return;
-  PendingSave pending = std::move(found->second);
-  pendingSaves.erase(found);
+void GtkSaveDialog::onResponse(GtkNativeDialog* dialog, gint response, gpointer self) {
+  auto& pending = static_cast<GtkSaveDialog*>(self)->pending_;
+  const auto found = pending.find(dialog);
+  if (found == pending.end()) return;
+  PendingSave save = std::move(found->second);
+  pending.erase(found);
 
   std::optional<std::string> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
     const GPtr<char> path(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
     if (path) chosen = path.get();
   }
-  pending.done(std::move(chosen));
+  save.done(std::move(chosen));
 }
 
-void GtkHost::showMessage(std::string_view text) {
-  GtkWidget* box = gtk_message_dialog_new(parent_, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
-                                          GTK_BUTTONS_OK, "%s", std::string(text).c_str());
-  gtk_window_set_title(GTK_WINDOW(box), config_.productName.c_str());
+void GtkMessageBox::showMessage(std::string_view text) {
+  GtkWidget* box =
+      gtk_message_dialog_new(parent_.get(), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
+                             GTK_BUTTONS_OK, "%s", std::string(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), title_.c_str());
   gtk_window_set_modal(GTK_WINDOW(box), TRUE);
   g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   // Shown, never run: the page's alert must not wait for the box to be closed.
   gtk_widget_show(box);
+}
+
+Status GtkDefaultHandler::open(std::string_view url) {
+  const std::string address(url);
+  GPtr<GdkAppLaunchContext> launch;
+  if (GtkWindow* parent = parent_.get()) {
+    launch.reset(gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(parent))));
+  }
+  g_autoptr(GError) error = nullptr;
+  if (!g_app_info_launch_default_for_uri(address.c_str(), G_APP_LAUNCH_CONTEXT(launch.get()),
+                                         &error)) {
+    return Failure{"failed to open " + address + ": " + error->message};
+  }
+  return Done{};
 }
 
 }  // namespace gearloom

@@ -11,7 +11,6 @@
 #include "host/gtk/input_method.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/web_context.h"
-#include "os/random_token.h"
 
 namespace gearloom {
 
@@ -21,22 +20,10 @@ std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options,
 }
 
 GtkHost::GtkHost(const LaunchOptions& options, const ShellConfig& config)
-    : options_(options), config_(config), folders_(userFoldersOf(config.identifier)) {}
-
-GtkHost::~GtkHost() {
-  setParent(nullptr);
-}
-
-std::string GtkHost::newBridgeToken() {
-  return randomHexToken();
-}
-
-void GtkHost::setParent(GtkWidget* window) {
-  if (parent_)
-    g_object_remove_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
-  parent_ = window ? GTK_WINDOW(window) : nullptr;
-  if (parent_) g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
-}
+    : options_(options),
+      config_(config),
+      folders_(userFoldersOf(config.identifier)),
+      messageBox_(parent_, config.productName) {}
 
 bool GtkHost::handOverToRunningInstance() {
   // A window driven by WebDriver is a private one: it neither claims nor finds the name.
@@ -45,12 +32,13 @@ bool GtkHost::handOverToRunningInstance() {
   return instance_->handedOver();
 }
 
-SecretStore& GtkHost::secretStore() {
-  return secrets_;
-}
-
-std::filesystem::path GtkHost::userDataFolder() const {
-  return folders_.data;
+PlatformRoles GtkHost::roles() {
+  return {.saveDialog = saveDialog_,
+          .messageBox = messageBox_,
+          .defaultHandler = defaultHandler_,
+          .httpFetcher = fetcher_,
+          .secretStore = secrets_,
+          .dataFolder = folders_.data};
 }
 
 void GtkHost::run(const DesktopShell& shell) {
@@ -72,7 +60,7 @@ void GtkHost::run(const DesktopShell& shell) {
     windows.push_back(std::move(window));
   }
   if (windows.empty()) fatalError("failed to set up the main window: the configuration has none");
-  setParent(windows.front()->window());
+  parent_.set(windows.front()->window());
   if (instance_) instance_->presentOnActivate(windows.front()->window());
   if (automation) automation->drive(windows.front()->view(), windows.front()->window());
 

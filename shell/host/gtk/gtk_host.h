@@ -1,16 +1,9 @@
 #pragma once
 
-#include <gtk/gtk.h>
-
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-
-#include "host/gtk/gobject_ptr.h"
+#include "host/fetcher_on_first_use.h"
+#include "host/gtk/gtk_desktop_services.h"
+#include "host/gtk/parent_window.h"
 #include "host/gtk/secret_service_store.h"
-#include "host/gtk/signal_connection.h"
 #include "host/gtk/single_instance.h"
 #include "host/gtk/soup_fetcher.h"
 #include "host/gtk/user_folders.h"
@@ -23,38 +16,22 @@ namespace gearloom {
 class GtkHost final : public PlatformHost {
  public:
   GtkHost(const LaunchOptions& options, const ShellConfig& config);
-  ~GtkHost() override;
 
-  std::string newBridgeToken() override;
   bool handOverToRunningInstance() override;
+  PlatformRoles roles() override;
   void run(const DesktopShell& shell) override;
 
-  Status openWithDefaultHandler(std::string_view url) override;
-  void askSavePath(std::string_view suggestedName,
-                   std::function<void(std::optional<std::string>)> done) override;
-  void showMessage(std::string_view text) override;
-  HttpFetcher& httpFetcher() override;
-  SecretStore& secretStore() override;
-  std::filesystem::path userDataFolder() const override;
-
  private:
-  struct PendingSave {
-    GPtr<GtkFileChooserNative> chooser;
-    SignalConnection response;
-    std::function<void(std::optional<std::string>)> done;
-  };
-
-  static void onSaveResponse(GtkNativeDialog* dialog, gint response, gpointer self);
-  void setParent(GtkWidget* window);
-
   LaunchOptions options_;
   const ShellConfig& config_;
   UserFolders folders_;
+  ParentWindow parent_;
+  GtkSaveDialog saveDialog_{parent_};
+  GtkMessageBox messageBox_;
+  GtkDefaultHandler defaultHandler_{parent_};
   SecretServiceStore secrets_;
   std::optional<SingleInstance> instance_;
-  std::unique_ptr<SoupFetcher> fetcher_;  // made at the first download
-  GtkWindow* parent_ = nullptr;           // weak: cleared when the window is destroyed
-  std::map<GtkNativeDialog*, PendingSave> pendingSaves_;
+  FetcherOnFirstUse<SoupFetcher> fetcher_;
 };
 
 }  // namespace gearloom

@@ -104,7 +104,7 @@ bool noSecretServiceAnswers(const GError* error) {
 }
 
 void onStoreAnswer(GObject*, GAsyncResult* result, gpointer held) {
-  const auto request = Request<SecretStore::Done>::finish(held);
+  const auto request = Request<SecretStore::StatusDone>::finish(held);
   g_autoptr(GError) error = nullptr;
   secret_password_store_finish(result, &error);
   if (error) return request->answer(secretServiceFailure(error));
@@ -114,7 +114,7 @@ void onStoreAnswer(GObject*, GAsyncResult* result, gpointer held) {
 // Clearing removes unlocked copies only and says nothing of locked ones, so a search that does
 // not unlock tells whether a copy is left.
 void onLeftAfterClear(GObject*, GAsyncResult* result, gpointer held) {
-  const auto request = Request<SecretStore::Done>::finish(held);
+  const auto request = Request<SecretStore::StatusDone>::finish(held);
   g_autoptr(GError) error = nullptr;
   GList* left = secret_password_search_finish(result, &error);
   const bool anyLeft = left != nullptr;
@@ -128,12 +128,13 @@ void onClearAnswer(GObject*, GAsyncResult* result, gpointer held) {
   g_autoptr(GError) error = nullptr;
   secret_password_clear_finish(result, &error);
   if (error) {
-    const auto request = Request<SecretStore::Done>::finish(held);
+    const auto request = Request<SecretStore::StatusDone>::finish(held);
     if (noSecretServiceAnswers(error)) return request->answer(Done{});
     return request->answer(secretServiceFailure(error));
   }
-  secret_password_search(tokenSchema(), SECRET_SEARCH_ALL, cancellableOf<SecretStore::Done>(held),
-                         &onLeftAfterClear, held, kAccountAttribute, kAccount, nullptr);
+  secret_password_search(tokenSchema(), SECRET_SEARCH_ALL,
+                         cancellableOf<SecretStore::StatusDone>(held), &onLeftAfterClear, held,
+                         kAccountAttribute, kAccount, nullptr);
 }
 
 }  // namespace
@@ -156,17 +157,17 @@ void SecretServiceStore::lookup(LookupDone done) {
       held, kAccountAttribute, kAccount, nullptr);
 }
 
-void SecretServiceStore::store(std::string_view secret, Done done) {
-  const gpointer held = Request<Done>::start(std::move(done), timeLimit_);
+void SecretServiceStore::store(std::string_view secret, StatusDone done) {
+  const gpointer held = Request<StatusDone>::start(std::move(done), timeLimit_);
   const std::string text(secret);
   secret_password_store(tokenSchema(), SECRET_COLLECTION_DEFAULT, kLabel, text.c_str(),
-                        cancellableOf<Done>(held), &onStoreAnswer, held, kAccountAttribute,
+                        cancellableOf<StatusDone>(held), &onStoreAnswer, held, kAccountAttribute,
                         kAccount, nullptr);
 }
 
-void SecretServiceStore::clear(Done done) {
-  const gpointer held = Request<Done>::start(std::move(done), timeLimit_);
-  secret_password_clear(tokenSchema(), cancellableOf<Done>(held), &onClearAnswer, held,
+void SecretServiceStore::clear(StatusDone done) {
+  const gpointer held = Request<StatusDone>::start(std::move(done), timeLimit_);
+  secret_password_clear(tokenSchema(), cancellableOf<StatusDone>(held), &onClearAnswer, held,
                         kAccountAttribute, kAccount, nullptr);
 }
 

@@ -16,8 +16,8 @@ class SecretServiceStore final : public SecretStore {
   explicit SecretServiceStore(std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
 
   void lookup(LookupDone done) override;
-  void store(std::string_view secret, Done done) override;
-  void clear(Done done) override;
+  void store(std::string_view secret, StatusDone done) override;
+  void clear(StatusDone done) override;
 
  private:
   std::chrono::milliseconds timeLimit_;

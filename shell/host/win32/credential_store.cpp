@@ -31,7 +31,7 @@ void CredentialStore::lookup(LookupDone done) {
   done(std::optional<std::string>(std::move(secret)));
 }
 
-void CredentialStore::store(std::string_view secret, Done done) {
+void CredentialStore::store(std::string_view secret, StatusDone done) {
   std::string blob(secret);
   CREDENTIALW credential{};
   credential.Type = CRED_TYPE_GENERIC;
@@ -44,10 +44,10 @@ void CredentialStore::store(std::string_view secret, Done done) {
   const DWORD error = GetLastError();
   SecureZeroMemory(blob.data(), blob.size());
   if (!written) return done(credentialFailure(error));
-  done(gearloom::Done{});
+  done(Done{});
 }
 
-void CredentialStore::clear(Done done) {
+void CredentialStore::clear(StatusDone done) {
   if (!CredDeleteW(target_.c_str(), CRED_TYPE_GENERIC, 0)) {
     const DWORD error = GetLastError();
     // Nothing to clear, or no credential set for this logon session that could hold a copy.
@@ -55,7 +55,7 @@ void CredentialStore::clear(Done done) {
       return done(credentialFailure(error));
     }
   }
-  done(gearloom::Done{});
+  done(Done{});
 }
 
 }  // namespace gearloom

@@ -17,8 +17,8 @@ class CredentialStore final : public SecretStore {
   explicit CredentialStore(std::wstring_view target = kProductTarget) : target_(target) {}
 
   void lookup(LookupDone done) override;
-  void store(std::string_view secret, Done done) override;
-  void clear(Done done) override;
+  void store(std::string_view secret, StatusDone done) override;
+  void clear(StatusDone done) override;
 
  private:
   std::wstring target_;

@@ -106,13 +106,14 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 }  // namespace
 
 WebViewHost::WebViewHost(WebViewRuntime runtime, std::filesystem::path userDataFolder,
-                         MainWindow& window, const DesktopShell& shell, NativeDesktop& desktop,
-                         const ShellConfig& config, const WindowSettings& settings)
+                         MainWindow& window, const DesktopShell& shell,
+                         DefaultHandler& defaultHandler, const ShellConfig& config,
+                         const WindowSettings& settings)
     : runtime_(std::move(runtime)),
       userDataFolder_(std::move(userDataFolder)),
       window_(window),
       shell_(shell),
-      desktop_(desktop),
+      defaultHandler_(defaultHandler),
       config_(config),
       settings_(settings) {
   std::error_code ignored;
@@ -271,9 +272,7 @@ HRESULT WebViewHost::onNewWindowRequested(ICoreWebView2NewWindowRequestedEventAr
   args->put_Handled(TRUE);
   LPWSTR address = nullptr;
   if (FAILED(args->get_Uri(&address))) return S_OK;
-  window_.post([this, uri = adoptText(address)] {
-    static_cast<void>(desktop_.openWithDefaultHandler(uri));
-  });
+  window_.post([this, uri = adoptText(address)] { static_cast<void>(defaultHandler_.open(uri)); });
   return S_OK;
 }
 

@@ -12,7 +12,7 @@
 #include "host/win32/runtime_locator.h"
 #include "host/win32/webview2.h"
 #include "process_failures.h"
-#include "services/native_desktop.h"
+#include "services/roles/default_handler.h"
 
 namespace gearloom {
 
@@ -24,7 +24,7 @@ namespace gearloom {
 class WebViewHost {
  public:
   WebViewHost(WebViewRuntime runtime, std::filesystem::path userDataFolder, MainWindow& window,
-              const DesktopShell& shell, NativeDesktop& desktop, const ShellConfig& config,
+              const DesktopShell& shell, DefaultHandler& defaultHandler, const ShellConfig& config,
               const WindowSettings& settings);
   WebViewHost(const WebViewHost&) = delete;
   WebViewHost& operator=(const WebViewHost&) = delete;
@@ -54,7 +54,7 @@ class WebViewHost {
   const std::filesystem::path userDataFolder_;
   MainWindow& window_;
   const DesktopShell& shell_;
-  NativeDesktop& desktop_;
+  DefaultHandler& defaultHandler_;
   const ShellConfig& config_;
   const WindowSettings& settings_;
   ProcessFailures failures_;

@@ -1,10 +1,11 @@
+#include "host/win32/win32_desktop_services.h"
+
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
 #include "host/win32/com_ptr.h"
-#include "host/win32/win32_host.h"
 #include "os/win32/wide_text.h"
 #include "services/url_opener.h"
 
@@ -40,16 +41,15 @@ std::optional<std::string> chooseSavePath(HWND owner, std::string_view suggested
 
 }  // namespace
 
-Status Win32Host::openWithDefaultHandler(std::string_view url) {
+Status Win32DefaultHandler::open(std::string_view url) {
   // ShellExecute runs programs and opens files too: only web and mail addresses reach it.
   if (!isExternalAddress(url)) {
     return Failure{"the address " + std::string(url) +
                    " is not a mailto:, tel:, http: or https: "
                    "address"};
   }
-  const auto opened =
-      reinterpret_cast<INT_PTR>(ShellExecuteW(window_ ? window_->handle() : nullptr, L"open",
-                                              widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  const auto opened = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(owner_.handle(), L"open", widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (opened <= 32) {
     return Failure{"failed to open " + std::string(url) + ": " +
                    systemErrorText(static_cast<DWORD>(GetLastError()))};
@@ -57,23 +57,16 @@ Status Win32Host::openWithDefaultHandler(std::string_view url) {
   return Done{};
 }
 
-void Win32Host::askSavePath(std::string_view suggestedName,
-                            std::function<void(std::optional<std::string>)> done) {
-  later([this, name = std::string(suggestedName), done = std::move(done)] {
-    done(chooseSavePath(window_ ? window_->handle() : nullptr, name));
+void Win32SaveDialog::askSavePath(std::string_view suggestedName, Chosen done) {
+  owner_.later([&owner = owner_, name = std::string(suggestedName), done = std::move(done)] {
+    done(chooseSavePath(owner.handle(), name));
   });
 }
 
-HttpFetcher& Win32Host::httpFetcher() {
-  if (!fetcher_) fetcher_ = std::make_unique<WinHttpFetcher>();
-  return *fetcher_;
-}
-
-void Win32Host::showMessage(std::string_view text) {
+void Win32MessageBox::showMessage(std::string_view text) {
   // Shown from the message loop: the page's alert has its answer before the box appears.
-  later([this, message = widen(text)] {
-    MessageBoxW(window_ ? window_->handle() : nullptr, message.c_str(),
-                widen(config_.productName).c_str(), MB_OK | MB_ICONINFORMATION);
+  owner_.later([&owner = owner_, title = widen(title_), message = widen(text)] {
+    MessageBoxW(owner.handle(), message.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
   });
 }
 

@@ -14,8 +14,6 @@
 #include "host/win32/runtime_locator.h"
 #include "host/win32/web_view_host.h"
 #include "os/platform_file.h"
-#include "os/random_token.h"
-#include "os/win32/wide_text.h"
 
 namespace gearloom {
 
@@ -40,27 +38,21 @@ std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options,
 }
 
 Win32Host::Win32Host(const LaunchOptions&, const ShellConfig& config)
-    : config_(config), dataFolder_(localAppDataFolder(config.identifier)) {}
+    : config_(config),
+      dataFolder_(localAppDataFolder(config.identifier)),
+      messageBox_(owner_, config.productName) {}
 
 Win32Host::~Win32Host() {
   if (comReady_) CoUninitialize();
 }
 
-std::string Win32Host::newBridgeToken() {
-  return randomHexToken();
-}
-
-SecretStore& Win32Host::secretStore() {
-  return credentials_;
-}
-
-std::filesystem::path Win32Host::userDataFolder() const {
-  return dataFolder_;
-}
-
-void Win32Host::later(std::function<void()> task) {
-  if (window_) return window_->post(std::move(task));
-  task();
+PlatformRoles Win32Host::roles() {
+  return {.saveDialog = saveDialog_,
+          .messageBox = messageBox_,
+          .defaultHandler = defaultHandler_,
+          .httpFetcher = fetcher_,
+          .secretStore = credentials_,
+          .dataFolder = dataFolder_};
 }
 
 void Win32Host::run(const DesktopShell& shell) {
@@ -83,11 +75,12 @@ void Win32Host::run(const DesktopShell& shell) {
 
   const WindowSettings& settings = config_.windows.front();
   MainWindow window(settings);
-  window_ = &window;
-  WebViewHost view(*runtime, dataFolder_ / "EBWebView", window, shell, *this, config_, settings);
+  owner_.attach(&window);
+  WebViewHost view(*runtime, dataFolder_ / "EBWebView", window, shell, defaultHandler_, config_,
+                   settings);
   window.show();
   MainWindow::runMessageLoop();
-  window_ = nullptr;
+  owner_.attach(nullptr);
 }
 
 }  // namespace gearloom

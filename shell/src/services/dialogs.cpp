@@ -4,7 +4,9 @@
 #include "desktop_shell.h"
 #include "page_scripts.h"
 #include "services/file_name.h"
-#include "services/native_desktop.h"
+#include "services/roles/native_message_box.h"
+#include "services/roles/native_save_dialog.h"
+#include "services/save_permits.h"
 
 namespace gearloom {
 namespace {
@@ -22,25 +24,27 @@ Result<std::string> suggestedName(const CommandCall& call) {
 
 }  // namespace
 
-void registerDialogs(DesktopShell& shell, NativeDesktop& desktop) {
+void registerDialogs(DesktopShell& shell, NativeSaveDialog& saveDialog,
+                     NativeMessageBox& messageBox, std::shared_ptr<SavePermits> permits) {
   shell.addCommand(
       {"dialog.save", kUnscoped,
-       [&shell, &desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+       [&saveDialog, permits](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
          const auto name = suggestedName(call);
          if (!name) return reply(name.failure());
-         desktop.askSavePath(*name, [&shell, reply](std::optional<std::string> chosen) {
+         saveDialog.askSavePath(*name, [permits, reply](std::optional<std::string> chosen) {
            if (!chosen) return reply(Json(nullptr));
-           shell.savePermits().grant(*chosen);
+           permits->grant(*chosen);
            reply(Json(*chosen));
          });
        }});
-  shell.addCommand({"dialog.message", kUnscoped,
-                    [&desktop](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                      const auto message = requireString(call, "message");
-                      if (!message) return reply(message.failure());
-                      desktop.showMessage(*message);
-                      reply(Json(nullptr));
-                    }});
+  shell.addCommand(
+      {"dialog.message", kUnscoped,
+       [&messageBox](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+         const auto message = requireString(call, "message");
+         if (!message) return reply(message.failure());
+         messageBox.showMessage(*message);
+         reply(Json(nullptr));
+       }});
   shell.addPageScript(page_scripts::kAlert);
 }
 

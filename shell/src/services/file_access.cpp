@@ -4,6 +4,7 @@
 #include "bridge/percent_decode.h"
 #include "desktop_shell.h"
 #include "services/file_write.h"
+#include "services/save_permits.h"
 
 namespace gearloom {
 namespace {
@@ -35,12 +36,10 @@ CommandResult writeRequestedFile(SavePermits& permits, const CommandCall& call,
 
 }  // namespace
 
-void registerFileAccess(DesktopShell& shell, NativeDesktop&) {
-  shell.addCommand(
-      {"fs.write_file", kEveryPath,
-       [&shell](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
-         reply(writeRequestedFile(shell.savePermits(), call, scope));
-       }});
+void registerFileAccess(DesktopShell& shell, std::shared_ptr<SavePermits> permits) {
+  shell.addCommand({"fs.write_file", kEveryPath,
+                    [permits](const CommandCall& call, const std::optional<Scope>& scope,
+                              Reply reply) { reply(writeRequestedFile(*permits, call, scope)); }});
 }
 
 }  // namespace gearloom

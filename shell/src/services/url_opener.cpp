@@ -3,7 +3,7 @@
 #include "bridge/arguments.h"
 #include "desktop_shell.h"
 #include "page_scripts.h"
-#include "services/native_desktop.h"
+#include "services/roles/default_handler.h"
 
 namespace gearloom {
 namespace {
@@ -16,10 +16,10 @@ bool isExternalAddress(std::string_view url) {
   return Scope{{std::begin(kExternalAddresses), std::end(kExternalAddresses)}}.allows(url);
 }
 
-void registerUrlOpener(DesktopShell& shell, NativeDesktop& desktop) {
+void registerUrlOpener(DesktopShell& shell, DefaultHandler& defaultHandler) {
   shell.addCommand(
       {"opener.open_url", kExternalAddresses,
-       [&desktop](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
+       [&defaultHandler](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
          const auto url = requireString(call, "url");
          if (!url) return reply(url.failure());
          const auto program = optionalString(call, "with");
@@ -32,7 +32,7 @@ void registerUrlOpener(DesktopShell& shell, NativeDesktop& desktop) {
          if (!scope || !scope->allows(*url)) {
            return reply(Failure{"the address " + *url + " is not allowed by the opener's scope"});
          }
-         const Status opened = desktop.openWithDefaultHandler(*url);
+         const Status opened = defaultHandler.open(*url);
          if (!opened) return reply(opened.failure());
          reply(Json(nullptr));
        }});

@@ -6,7 +6,7 @@
 #include "desktop_shell.h"
 #include "host/win32/credential_store.h"
 #include "host/win32/runtime_locator.h"
-#include "host/win32/win32_host.h"
+#include "host/win32/win32_desktop_services.h"
 #include "services/url_opener.h"
 #include "test_support.h"
 
@@ -14,22 +14,22 @@ namespace gearloom {
 namespace {
 
 TEST(Win32OpenerTest, OnlyWebAndMailAddressesReachTheShell) {
-  const ShellConfig config = buildShellConfig(EmbeddedAssets).value();
-  Win32Host host{LaunchOptions{}, config};
+  const OwnerWindow noWindow;
+  Win32DefaultHandler handler{noWindow};
   for (const char* refused :
        {"file:///C:/Windows/notepad.exe", "FILE:///C:/Windows/notepad.exe",
         "C:\\Windows\\notepad.exe", "ms-settings:privacy", "ftp://example.com/x", "HTTP://x"}) {
-    const Status opened = host.openWithDefaultHandler(refused);
+    const Status opened = handler.open(refused);
     ASSERT_FALSE(opened) << refused;
     EXPECT_NE(opened.error().find(refused), std::string::npos) << opened.error();
   }
 }
 
 TEST(Win32OpenerTest, TheSharedServiceRefusesAFileAddressBeforeTheHostSeesIt) {
-  const ShellConfig config = buildShellConfig(EmbeddedAssets).value();
-  Win32Host host{LaunchOptions{}, config};
+  const OwnerWindow noWindow;
+  Win32DefaultHandler handler{noWindow};
   DesktopShell shell{std::string(testing::kToken)};
-  registerUrlOpener(shell, host);
+  registerUrlOpener(shell, handler);
 
   std::optional<CommandResult> answer;
   shell.answer(

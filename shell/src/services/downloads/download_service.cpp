@@ -8,7 +8,7 @@
 #include "desktop_shell.h"
 #include "services/downloads/http_fetch.h"
 #include "services/file_write.h"
-#include "services/native_desktop.h"
+#include "services/save_permits.h"
 
 namespace gearloom {
 namespace {
@@ -72,7 +72,8 @@ class BodyToFile : public std::enable_shared_from_this<BodyToFile> {
 
 class Downloads {
  public:
-  Downloads(SavePermits& permits, HttpFetcher& fetcher) : permits_(permits), fetcher_(fetcher) {}
+  Downloads(std::shared_ptr<SavePermits> permits, HttpFetcher& fetcher)
+      : permits_(std::move(permits)), fetcher_(fetcher) {}
 
   void start(const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
     const auto url = requireString(call, "url");
@@ -99,7 +100,7 @@ class Downloads {
     const auto found = held_.find(*id);
     if (found == held_.end() || found->second->saving) return reply(unknown(*id));
     const auto download = found->second;
-    if (!permits_.take(*path)) {
+    if (!permits_->take(*path)) {
       held_.erase(found);
       return reply(Failure{"the path " + *path + " was not chosen in the save dialog"});
     }
@@ -200,7 +201,7 @@ class Downloads {
     return Failure{"there is no download " + std::to_string(id) + " waiting to be saved"};
   }
 
-  SavePermits& permits_;
+  std::shared_ptr<SavePermits> permits_;
   HttpFetcher& fetcher_;
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, std::shared_ptr<HeldDownload>> held_;
@@ -208,8 +209,9 @@ class Downloads {
 
 }  // namespace
 
-void registerDownloads(DesktopShell& shell, NativeDesktop& desktop) {
-  auto downloads = std::make_shared<Downloads>(shell.savePermits(), desktop.httpFetcher());
+void registerDownloads(DesktopShell& shell, HttpFetcher& fetcher,
+                       std::shared_ptr<SavePermits> permits) {
+  auto downloads = std::make_shared<Downloads>(std::move(permits), fetcher);
   shell.addCommand({"download.start", kWebAddresses,
                     [downloads](const CommandCall& call, const std::optional<Scope>& scope,
                                 Reply reply) { downloads->start(call, scope, std::move(reply)); }});

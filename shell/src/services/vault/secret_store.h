@@ -17,13 +17,13 @@ namespace gearloom {
 class SecretStore {
  public:
   using LookupDone = std::function<void(Result<std::optional<std::string>>)>;
-  using Done = std::function<void(Status)>;
+  using StatusDone = std::function<void(Status)>;
 
   virtual ~SecretStore() = default;
 
   virtual void lookup(LookupDone done) = 0;
-  virtual void store(std::string_view secret, Done done) = 0;
-  virtual void clear(Done done) = 0;
+  virtual void store(std::string_view secret, StatusDone done) = 0;
+  virtual void clear(StatusDone done) = 0;
 };
 
 }  // namespace gearloom

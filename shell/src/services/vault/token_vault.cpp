@@ -48,18 +48,18 @@ void TokenVault::readStore(std::optional<StoredToken> inFile, ReadDone done) {
   });
 }
 
-void TokenVault::write(std::string token, Done done) {
+void TokenVault::write(std::string token, StatusDone done) {
   const std::string stored = encodeStoredToken({clock_(), std::move(token)});
   secrets_.store(stored, [this, stored, done = std::move(done)](Status inStore) {
     // The store's new copy replaced its old one and outdates the file's copy or sign-out record.
     if (inStore) return done(file_.remove());
     if (auto written = file_.write(stored); !written) return done(written);
     // An older copy left in the store is outdated by the file's stamp even if this fails.
-    secrets_.clear([done](const Status&) { done(gearloom::Done{}); });
+    secrets_.clear([done](const Status&) { done(Done{}); });
   });
 }
 
-void TokenVault::remove(Done done) {
+void TokenVault::remove(StatusDone done) {
   secrets_.clear([this, done = std::move(done)](Status cleared) {
     if (cleared) return done(file_.remove());
     const std::string signOut = encodeStoredToken({clock_(), std::nullopt});
@@ -71,10 +71,10 @@ void TokenVault::remove(Done done) {
   });
 }
 
-void TokenVault::settle(Done done) {
+void TokenVault::settle(StatusDone done) {
   auto inFile = fileCopy();
   if (!inFile) return done(inFile.failure());
-  if (!*inFile || !(*inFile)->isSignOut()) return done(gearloom::Done{});
+  if (!*inFile || !(*inFile)->isSignOut()) return done(Done{});
   const std::uint64_t owedSince = (*inFile)->stamp;
   secrets_.clear([this, owedSince, done = std::move(done)](Status cleared) {
     if (!cleared) return done(cleared);
@@ -83,7 +83,7 @@ void TokenVault::settle(Done done) {
     if (now && *now && (*now)->isSignOut() && (*now)->stamp == owedSince) {
       return done(file_.remove());
     }
-    done(gearloom::Done{});
+    done(Done{});
   });
 }
 

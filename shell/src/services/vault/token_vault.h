@@ -20,7 +20,7 @@ namespace gearloom {
 class TokenVault {
  public:
   using ReadDone = std::function<void(Result<std::optional<std::string>>)>;
-  using Done = std::function<void(Status)>;
+  using StatusDone = std::function<void(Status)>;
   // Milliseconds since the epoch, the stamp of every copy written.
   using Clock = std::function<std::uint64_t()>;
 
@@ -28,11 +28,11 @@ class TokenVault {
 
   // The newer of the two homes' tokens, else nothing; nothing at all while a sign-out is owed.
   void read(ReadDone done);
-  void write(std::string token, Done done);
+  void write(std::string token, StatusDone done);
   // Fails when the credential store may still hold the token; the sign-out is then owed.
-  void remove(Done done);
+  void remove(StatusDone done);
   // Clears the credential store again when a sign-out is owed; succeeds when none is.
-  void settle(Done done);
+  void settle(StatusDone done);
 
   static std::uint64_t systemClock();
 

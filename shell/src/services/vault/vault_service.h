@@ -1,16 +1,19 @@
 #pragma once
 
+#include <filesystem>
+
 namespace gearloom {
 
 class DesktopShell;
-class NativeDesktop;
+class SecretStore;
 
 // `vault.read`, `vault.write` and `vault.remove`: the remembered token, kept in the platform's
 // credential store or else in the user-only token file below the per-user data folder.
-void registerTokenVault(DesktopShell& shell, NativeDesktop& desktop);
+void registerTokenVault(DesktopShell& shell, SecretStore& secrets,
+                        const std::filesystem::path& dataFolder);
 
 // Finishes, in the background, a sign-out whose clearing of the credential store failed in an
 // earlier run. Called once at start; the answer comes while the event loop runs.
-void settleTokenVault(NativeDesktop& desktop);
+void settleTokenVault(SecretStore& secrets, const std::filesystem::path& dataFolder);
 
 }  // namespace gearloom

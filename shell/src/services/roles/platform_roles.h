@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+namespace gearloom {
+
+class DefaultHandler;
+class HttpFetcher;
+class NativeMessageBox;
+class NativeSaveDialog;
+class SecretStore;
+
+// What the host lends the native services, one role each; `registerServices` hands every service
+// only the roles it uses. The host owns the roles and outlives the shell.
+struct PlatformRoles {
+  NativeSaveDialog& saveDialog;
+  NativeMessageBox& messageBox;
+  DefaultHandler& defaultHandler;
+  // The platform's HTTP client, for downloads streamed to disk.
+  HttpFetcher& httpFetcher;
+  // The platform's credential store, for the remembered token.
+  SecretStore& secretStore;
+  // The per-user data folder named by the application's identifier.
+  std::filesystem::path dataFolder;
+};
+
+}  // namespace gearloom
