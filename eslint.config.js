@@ -5,6 +5,24 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
+// The interface's layers (README, "Layers"): core/ never reaches into views/, and only tests reach
+// the test helpers.
+const testFiles = [
+  'client/**/*.test.{ts,tsx}',
+  'client/test-setup.ts',
+  'client/test-support/**',
+  'client/**/testing/**',
+];
+const noViews = {
+  group: ['**/views', '**/views/**'],
+  message: 'core/ is the layer under the views: it must not import them.',
+};
+const noTestHelpers = {
+  group: ['**/test-support/**', '**/testing/**', '**/test-setup'],
+  message: 'Test helpers are for tests only.',
+};
+const restrictImports = (...patterns) => ({ 'no-restricted-imports': ['error', { patterns }] });
+
 const noUnusedCode = {
   'no-unused-vars': 'off',
   '@typescript-eslint/no-unused-vars': [
@@ -35,6 +53,20 @@ export default tseslint.config(
       // `useLoad` takes its dependencies the way `useEffect` does.
       'react-hooks/exhaustive-deps': ['error', { additionalHooks: '^useLoad$' }],
     },
+  },
+  {
+    files: ['client/**/*.{ts,tsx}'],
+    ignores: testFiles,
+    rules: restrictImports(noTestHelpers),
+  },
+  {
+    files: ['client/core/**/*.{ts,tsx}'],
+    ignores: testFiles,
+    rules: restrictImports(noViews, noTestHelpers),
+  },
+  {
+    files: ['client/core/**/*.test.{ts,tsx}', 'client/core/testing/**'],
+    rules: restrictImports(noViews),
   },
   {
     // Test suites install their fakes with `use…` helpers that are not hooks.
