@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "host/fetcher_on_first_use.h"
 #include "host/gtk/gtk_desktop_services.h"
 #include "host/gtk/parent_window.h"
