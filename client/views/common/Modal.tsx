@@ -11,11 +11,13 @@ import { useDialogFocus } from './useDialogFocus';
  *
  * The dialog is named by `title` (shown as its heading) unless `label` gives a shorter name; a
  * dialog without a visible title (an enlarged image) gives only `label` and its own `cardClass`.
+ * `describedBy` names the element whose text is its instruction, read after its name.
  */
 export function Modal({
   title,
   label,
   cardClass = 'modal-card',
+  describedBy,
   onCancel,
   onMaskClick,
   children,
@@ -23,6 +25,7 @@ export function Modal({
   title?: string;
   label?: string;
   cardClass?: string;
+  describedBy?: string;
   onCancel: () => void;
   onMaskClick?: () => void;
   children: ComponentChildren;
@@ -46,6 +49,7 @@ export function Modal({
         aria-modal="true"
         aria-label={label}
         aria-labelledby={label === undefined && title !== undefined ? titleId : undefined}
+        aria-describedby={describedBy}
         tabIndex={-1}
       >
         {title !== undefined && (

@@ -178,8 +178,10 @@ describe('ProjectDetailView', () => {
     expect(screen.queryByRole('button', { name: '下载（含水印）' })).toBeNull();
 
     await userEvent.click(screen.getByRole('button', { name: '申请解锁查看' }));
-    expect(screen.getByRole('dialog', { name: '申请解锁' })).toHaveTextContent(
-      '申请解锁「视觉分拣小车」',
+    const dialog = screen.getByRole('dialog', { name: '申请解锁' });
+    expect(dialog).toHaveTextContent('申请解锁「视觉分拣小车」');
+    expect(dialog).toHaveAccessibleDescription(
+      '请填写申请理由（用途/所属队伍等），管理员审批通过后可查看与下载。',
     );
   });
 

@@ -1,3 +1,4 @@
+import { useId } from 'preact/hooks';
 import { trimText } from '../../core/format';
 import { DialogActions } from '../common/DialogActions';
 import { Modal } from '../common/Modal';
@@ -22,8 +23,14 @@ export function UnlockDialog({
   onSubmit: () => void;
 }) {
   const blank = trimText(reason) === '';
+  const instructionId = useId();
   return (
-    <Modal title={`申请解锁「${workTitle}」`} label="申请解锁" onCancel={onCancel}>
+    <Modal
+      title={`申请解锁「${workTitle}」`}
+      label="申请解锁"
+      describedBy={instructionId}
+      onCancel={onCancel}
+    >
       <form
         class="unlock-form"
         onSubmit={(event) => {
@@ -31,7 +38,9 @@ export function UnlockDialog({
           onSubmit();
         }}
       >
-        <p class="modal-tip">请填写申请理由（用途/所属队伍等），管理员审批通过后可查看与下载。</p>
+        <p class="modal-tip" id={instructionId}>
+          请填写申请理由（用途/所属队伍等），管理员审批通过后可查看与下载。
+        </p>
         <textarea
           class="reason-input"
           rows={4}

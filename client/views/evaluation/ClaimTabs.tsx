@@ -5,7 +5,7 @@ import { PageSwitcher } from '../common/PageSwitcher';
 import { LoadedList } from '../common/LoadedList';
 import { TabList } from '../common/TabList';
 import { useLoad } from '../common/useLoad';
-import { SubmissionCard } from './SubmissionCard';
+import { requesterOf, SubmissionCard } from './SubmissionCard';
 
 export type ReviewFilter = ReviewStatus | 'all';
 
@@ -104,6 +104,7 @@ export function ReviewTab({
                   type="button"
                   class="btn-primary btn-small"
                   disabled={busy}
+                  aria-label={`通过：${claim.item_name}（${requesterOf(claim)}）`}
                   onClick={() => onReview(claim, 'approve')}
                 >
                   通过
@@ -112,6 +113,7 @@ export function ReviewTab({
                   type="button"
                   class="btn-ghost btn-small btn-danger"
                   disabled={busy}
+                  aria-label={`驳回：${claim.item_name}（${requesterOf(claim)}）`}
                   onClick={() => onReview(claim, 'reject')}
                 >
                   驳回

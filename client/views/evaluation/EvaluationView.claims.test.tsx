@@ -176,7 +176,11 @@ describe('审核', () => {
     );
     server.on('POST /api/zongce/submissions/9/review', { body: {} });
     await openTab('审核');
-    await userEvent.click(await screen.findByRole('button', { name: '通过' }));
+    // The row's actions say which claim they act on.
+    expect(
+      await screen.findByRole('button', { name: '驳回：国家级一等奖（chenhao）' }),
+    ).toBeInTheDocument();
+    await userEvent.click(screen.getByRole('button', { name: '通过：国家级一等奖（chenhao）' }));
     const dialog = screen.getByRole('dialog', { name: '通过「国家级一等奖」' });
     expect(dialog).toHaveTextContent('申报人：chenhao · 申报分值：8');
     const points = within(dialog).getByLabelText('核定加分（可修改）');
@@ -227,7 +231,7 @@ describe('审核', () => {
     );
     server.on('POST /api/zongce/submissions/9/review', { body: {} });
     await openTab('审核');
-    await userEvent.click(await screen.findByRole('button', { name: '通过' }));
+    await userEvent.click(await screen.findByRole('button', { name: /^通过：/ }));
     expect(screen.getByLabelText('核定加分（可修改）')).toHaveValue(null);
     await userEvent.click(screen.getByRole('button', { name: '确认通过' }));
     await screen.findByText('已通过', { selector: '.toast' });
@@ -243,7 +247,7 @@ describe('审核', () => {
       body: { detail: '该申报已审核' },
     });
     await openTab('审核');
-    await userEvent.click(await screen.findByRole('button', { name: '驳回' }));
+    await userEvent.click(await screen.findByRole('button', { name: /^驳回：/ }));
     const dialog = screen.getByRole('dialog', { name: '驳回「国家级一等奖」' });
     const comment = within(dialog).getByRole('textbox');
     expect(comment).toHaveFocus();
@@ -265,7 +269,7 @@ describe('审核', () => {
   it('Escape closes the dialog without a request', async () => {
     server.on(claimsPath('pending', 1), page({ items: [aClaim({ id: 9 })], total: 1 }));
     await openTab('审核');
-    await userEvent.click(await screen.findByRole('button', { name: '驳回' }));
+    await userEvent.click(await screen.findByRole('button', { name: /^驳回：/ }));
     await userEvent.keyboard('{Escape}');
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(server.requestsTo('POST /api/zongce/submissions/9/review')).toHaveLength(0);
@@ -354,7 +358,7 @@ describe('proof thumbnails', () => {
     await openTab('审核');
     await screen.findByRole('button', { name: '查看 c.png' });
     expect(urls.created).toHaveLength(3);
-    await userEvent.click(screen.getByRole('button', { name: '通过' }));
+    await userEvent.click(screen.getByRole('button', { name: /^通过：/ }));
     await userEvent.click(screen.getByRole('button', { name: '确认通过' }));
     await waitFor(() => expect(urls.created).toHaveLength(6));
     expect(urls.live()).toEqual(urls.created.slice(3));

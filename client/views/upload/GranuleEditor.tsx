@@ -88,6 +88,7 @@ export function GranuleEditor({
           ref={pickButton}
           type="button"
           class="btn-ghost"
+          aria-label={`+ 选择附件：${label}`}
           onClick={() => picker.current?.click()}
         >
           + 选择附件

@@ -260,7 +260,9 @@ describe('UploadWizard', () => {
     await user.click(screen.getByRole('button', { name: '移除电控系统附件' }));
     expect(screen.queryByRole('alert')).toBeNull();
     expect(within(editor('电控系统')).queryByText(/wiring\.png/)).toBeNull();
-    expect(within(editor('电控系统')).getByRole('button', { name: '+ 选择附件' })).toHaveFocus();
+    expect(
+      within(editor('电控系统')).getByRole('button', { name: '+ 选择附件：电控系统' }),
+    ).toHaveFocus();
   });
 
   it('adds tags on ",", Enter and leaving the field; no commas, duplicates or ninth tag', async () => {

@@ -29,7 +29,7 @@ describe('reviews', () => {
     const loadsBefore = server.requestsTo(ROUTES.myRequests).length;
     serveProfile(server);
     server.on('POST /api/unlock-requests/5/review', { status: 200, body: {} });
-    await userEvent.click(within(consolePanel()).getByRole('button', { name: '通过' }));
+    await userEvent.click(within(consolePanel()).getByRole('button', { name: /^通过：/ }));
     await settle();
     expect(server.requestsTo('POST /api/unlock-requests/5/review')[0].body).toEqual({
       status: 'approve',
@@ -45,14 +45,14 @@ describe('reviews', () => {
     {
       tab: '解锁审批',
       item: anUnlockRequest({ id: 5, project_title: null, project_id: 8 }),
-      button: '拒绝',
+      button: '拒绝：项目 #8',
       title: '打回「」',
       route: 'POST /api/unlock-requests/5/review',
     },
     {
       tab: '作品审核',
       item: aProject({ id: 6, title: '平衡车' }),
-      button: '打回',
+      button: '打回：平衡车',
       title: '打回「平衡车」',
       route: 'POST /api/projects/6/review',
     },
@@ -89,7 +89,7 @@ describe('reviews', () => {
     server.on('POST /api/unlock-requests/5/review', () => answer.promise);
     showProfile();
     await settle();
-    await userEvent.click(within(consolePanel()).getByRole('button', { name: '拒绝' }));
+    await userEvent.click(within(consolePanel()).getByRole('button', { name: /^拒绝：/ }));
     await userEvent.type(reasonField(), '资料不全');
     await userEvent.click(confirmButton());
     expect(confirmButton()).toBeDisabled();
@@ -110,11 +110,11 @@ describe('reviews', () => {
     serveProfile(server, { pendingUnlocks: [anUnlockRequest({ id: 5 })] });
     showProfile();
     await settle();
-    await userEvent.click(within(consolePanel()).getByRole('button', { name: '拒绝' }));
+    await userEvent.click(within(consolePanel()).getByRole('button', { name: /^拒绝：/ }));
     await userEvent.type(reasonField(), '草稿');
     await userEvent.keyboard('{Escape}');
     expect(screen.queryByRole('dialog')).toBeNull();
-    await userEvent.click(within(consolePanel()).getByRole('button', { name: '拒绝' }));
+    await userEvent.click(within(consolePanel()).getByRole('button', { name: /^拒绝：/ }));
     expect(reasonField()).toHaveValue('');
   });
 
@@ -126,7 +126,7 @@ describe('reviews', () => {
     server.on('POST /api/unlock-requests/5/review', () => answer.promise);
     showProfile();
     await settle();
-    const [first] = within(consolePanel()).getAllByRole('button', { name: '通过' });
+    const [first] = within(consolePanel()).getAllByRole('button', { name: /^通过：/ });
     await userEvent.click(first);
     for (const button of within(consolePanel()).getAllByRole('button', { name: /通过|拒绝/ })) {
       expect(button).toBeDisabled();
@@ -134,7 +134,7 @@ describe('reviews', () => {
     answer.resolve({ status: 500, body: {} });
     await settle();
     expect(toast()).toHaveTextContent('服务器开小差了，请稍后重试');
-    expect(within(consolePanel()).getAllByRole('button', { name: '通过' })[1]).toBeEnabled();
+    expect(within(consolePanel()).getAllByRole('button', { name: /^通过：/ })[1]).toBeEnabled();
     expect(server.requestsTo('POST /api/unlock-requests/6/review')).toHaveLength(0);
   });
 });

@@ -56,6 +56,7 @@ export function CounselorList({
                   member.is_counselor ? 'btn-ghost btn-small btn-danger' : 'btn-primary btn-small'
                 }
                 disabled={tools.busy || member.id === me.id}
+                aria-label={`${member.is_counselor ? '取消辅导员' : '任命为辅导员'}：${member.username}`}
                 onClick={() => toggle(member)}
               >
                 {member.is_counselor ? '取消辅导员' : '任命为辅导员'}

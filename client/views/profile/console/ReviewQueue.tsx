@@ -99,6 +99,7 @@ export function ReviewQueue({
               type="button"
               class="btn-primary btn-small"
               disabled={busy}
+              aria-label={`${queue.approveText}：${title}`}
               onClick={() => onApprove(id)}
             >
               {queue.approveText}
@@ -107,6 +108,7 @@ export function ReviewQueue({
               type="button"
               class="btn-ghost btn-small btn-danger"
               disabled={busy}
+              aria-label={`${queue.rejectText}：${title}`}
               onClick={() => onReject(id, rejectTitle)}
             >
               {queue.rejectText}

@@ -261,12 +261,12 @@ describe('counsellors', () => {
     await settle();
     await userEvent.click(consoleTab('基础设置'));
     await settle();
-    expect(screen.getByRole('button', { name: '取消辅导员' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: /^取消辅导员：/ })).toBeDisabled();
   });
 
   it.each([
-    { id: 2, button: '取消辅导员', flag: false, text: '已取消 zhoumin 的辅导员身份' },
-    { id: 3, button: '任命为辅导员', flag: true, text: '已任命 chenhao 为辅导员' },
+    { id: 2, button: '取消辅导员：zhoumin', flag: false, text: '已取消 zhoumin 的辅导员身份' },
+    { id: 3, button: '任命为辅导员：chenhao', flag: true, text: '已任命 chenhao 为辅导员' },
   ])('$button sends the reversed flag and reloads the list', async ({ id, button, flag, text }) => {
     server.on('POST /api/zongce/counselors', { status: 200, body: {} });
     await openSettings(someSettings(), members);
