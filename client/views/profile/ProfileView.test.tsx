@@ -158,7 +158,7 @@ describe('my requests and uploads', () => {
     expect(screen.getByText('旧申请')).toBeInTheDocument();
     // The review reloads my lists, and that load fails.
     server.on(ROUTES.myUploads, failing);
-    await userEvent.click(within(section(/^管理/)).getByRole('button', { name: '通过' }));
+    await userEvent.click(within(section(/^管理/)).getByRole('button', { name: /^通过：/ }));
     await settle();
     expect(screen.queryByText('旧申请')).toBeNull();
     const answer = deferred<FakeReply>();
