@@ -85,7 +85,9 @@ test('the wizard by keyboard: signing out asks in a dialog that keeps the focus 
   await expect(homeTabs(page)).toBeVisible();
 
   await page.keyboard.press('Enter');
+  await expect(keep).toBeFocused();
   await page.keyboard.press('Tab');
+  await expect(discard).toBeFocused();
   await page.keyboard.press('Enter');
   await expect(loginButton(page)).toBeVisible();
   await expect(page.getByLabel('用户名')).toBeFocused();
