@@ -210,16 +210,16 @@ describe('审核', () => {
     server.on('POST /api/zongce/submissions/9/review', { body: {} });
     await openTab('审核');
     const reload = deferred<FakeReply>();
-    await userEvent.click(within(await findCard('甲')).getByRole('button', { name: '通过' }));
+    await userEvent.click(within(await findCard('甲')).getByRole('button', { name: /^通过：/ }));
     server.on(claimsPath('pending', 1), () => reload.promise);
     await userEvent.click(screen.getByRole('button', { name: '确认通过' }));
     await waitFor(() => expect(server.requestsTo(claimsPath('pending', 1))).toHaveLength(2));
-    expect(within(card('乙')).getByRole('button', { name: '通过' })).toBeDisabled();
+    expect(within(card('乙')).getByRole('button', { name: /^通过：/ })).toBeDisabled();
     await act(async () =>
       reload.resolve(page({ items: [aClaim({ id: 10, item_name: '乙' })], total: 1 })),
     );
     await waitFor(() =>
-      expect(within(card('乙')).getByRole('button', { name: '通过' })).toBeEnabled(),
+      expect(within(card('乙')).getByRole('button', { name: /^通过：/ })).toBeEnabled(),
     );
     expect(screen.queryByText('甲')).toBeNull();
   });

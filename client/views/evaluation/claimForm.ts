@@ -45,6 +45,8 @@ export function useClaimForm(
   const [fields, setFields] = useState(EMPTY_FIELDS);
   const [proofs, setProofs] = useState<PickedProof[]>([]);
   const [submitError, setSubmitError] = useState('');
+  // A claim begun is never dropped unasked by another tab or by signing out.
+  useUnsavedWork(claimHasInput(fields, proofs.length));
   const selectedRule = activeRules.find((rule) => String(rule.id) === fields.selectedRuleId);
   // A claim begun is never dropped unasked by another tab or by signing out.
   useUnsavedWork(claimHasInput(fields, proofs.length));
