@@ -2,9 +2,8 @@
 // sign-out on 401, and the Chinese texts the views show for failures.
 
 import { trimText } from './format';
+import type { ProgressListener } from './progress';
 import { clearSession, getServerBase, loadToken } from './session';
-import { browserDownload, saveHeldDownload, type ProgressListener } from './download-saving';
-import { DownloadInterrupted, isDesktopShell, startShellDownload } from './shell-bridge';
 import { timeLimits, Watchdog } from './time-limits';
 import { sendReportingUpload, type UploadRequest } from './upload-request';
 
@@ -36,18 +35,13 @@ export interface DownloadedFile {
   filename: string;
 }
 
-/** A download whose head has arrived; its body has not been read yet. */
-export interface OpenedDownload {
-  /** From `Content-Disposition`; "download" when it gives none. */
-  filename: string;
-  /** The body's length when the server gave one. */
-  size: number | null;
-  /**
-   * Saves the body, once: inside the shell into the place the member picks in the save dialog,
-   * streamed, never whole in memory (the chosen path, or null when cancelled); in a browser as a
-   * browser download (null).
-   */
-  save(onProgress?: ProgressListener): Promise<string | null>;
+/** A download's 2xx answer fetched by the page itself: its head, and its body still to read. */
+export interface FetchedDownload {
+  headers: Headers;
+  /** The body a piece at a time, under the idle limit. */
+  chunks: AsyncIterable<Uint8Array<ArrayBuffer>>;
+  /** Ends the exchange; reading the body then fails. */
+  stop(): void;
 }
 
 let unauthorizedHandler: (() => void) | null = null;
@@ -240,50 +234,19 @@ export async function authorisedDownload(path: string): Promise<DownloadedFile> 
   return { bytes, filename: parseContentDisposition(header) };
 }
 
-/**
- * Starts a download with the token and gives back its head, with the name from
- * `Content-Disposition`; any 401 signs out. Inside the shell the shell itself sends the request,
- * so that the body can go from the server to the chosen file without passing through the page.
- */
-export async function openDownload(path: string): Promise<OpenedDownload> {
-  if (!isDesktopShell()) {
-    const answer = await exchange(path, {}, DOWNLOAD_EXCHANGE);
-    const { headers } = answer.response;
-    const length = Number(headers.get('Content-Length') ?? NaN);
-    const size = Number.isFinite(length) ? length : null;
-    const filename = parseContentDisposition(headers.get('Content-Disposition'));
-    return {
-      filename,
-      size,
-      save: (onProgress) =>
-        browserDownload(bodyChunks(answer), safeFileName(filename), size, onProgress),
-    };
-  }
-  const token = loadToken();
-  const { answerMs, idleMs } = timeLimits;
-  let head;
-  try {
-    head = await startShellDownload(getServerBase() + path, token ? `Bearer ${token}` : null, {
-      answerMs,
-      idleMs,
-    });
-  } catch {
-    throw new ApiError(0, connectionFailureText());
-  }
-  if (head.id === null) {
-    throw failureOf(head.status, head.errorBody, DOWNLOAD_EXCHANGE.failureWord, true);
-  }
-  const { id, size } = head;
-  const filename = parseContentDisposition(head.contentDisposition);
+/** Sends a download's GET from the page with the token; any answer outside 2xx is an `ApiError`. */
+export async function fetchDownload(path: string): Promise<FetchedDownload> {
+  const answer = await exchange(path, {}, DOWNLOAD_EXCHANGE);
   return {
-    filename,
-    size,
-    save: (onProgress) =>
-      saveHeldDownload(id, safeFileName(filename), size, onProgress).catch((failure: unknown) => {
-        if (failure instanceof DownloadInterrupted) throw new ApiError(0, connectionFailureText());
-        throw failure;
-      }),
+    headers: answer.response.headers,
+    chunks: bodyChunks(answer),
+    stop: () => answer.watchdog.controller.abort(),
   };
+}
+
+/** The error of a download's answer outside 2xx read by another road; a 401 signs out. */
+export function downloadFailure(status: number, bodyText: string): ApiError {
+  return failureOf(status, bodyText, DOWNLOAD_EXCHANGE.failureWord, true);
 }
 
 const EXTENDED_NAME = /filename\*=UTF-8''([^;]+)/i;

@@ -5,7 +5,7 @@
 
 import { trimText } from './format';
 import type { User } from './records';
-import { shellTokenVault, type TokenVault } from './shell-bridge';
+import { shellTokenVault, tellShellServer, tellShellToken, type TokenVault } from './shell-bridge';
 
 export const DEFAULT_SERVER_BASE: string = __DEFAULT_SERVER_BASE__;
 
@@ -180,6 +180,14 @@ export function subscribeTokenRemovalFailure(listener: () => void): () => void {
 export async function initSessionStore(
   overrides: Partial<Pick<SessionStoreDeps, 'persistent' | 'perRun' | 'tokenVault'>> = {},
 ): Promise<void> {
+  await openSessionStore(overrides);
+  tellShellServer(getServerBase());
+  tellShellToken(loadToken());
+}
+
+async function openSessionStore(
+  overrides: Partial<Pick<SessionStoreDeps, 'persistent' | 'perRun' | 'tokenVault'>>,
+): Promise<void> {
   const tokenVault = overrides.tokenVault === undefined ? shellTokenVault() : overrides.tokenVault;
   const storages = { ...browserStorages, ...overrides };
   store = createSessionStore({ ...storages, tokenVault, vaultToken: null, onTokenRemovalFailed });
@@ -196,13 +204,21 @@ export async function initSessionStore(
 /** The stored server address (even when empty), else `DEFAULT_SERVER_BASE`. */
 export const getServerBase = () => store.getServerBase();
 /** Stores the typed address, trimmed and without trailing "/". */
-export const setServerBase = (typed: string) => store.setServerBase(typed);
+export const setServerBase = (typed: string) => {
+  store.setServerBase(typed);
+  tellShellServer(getServerBase());
+};
 export const loadToken = () => store.loadToken();
 export const loadUser = () => store.loadUser();
 /** Keeps the session; `remember` chooses the persistent store over the per-run one. */
-export const saveSession = (token: string, user: User, remember: boolean) =>
+export const saveSession = (token: string, user: User, remember: boolean) => {
   store.saveSession(token, user, remember);
+  tellShellToken(token);
+};
 /** False only when "remember me" was explicitly turned off. */
 export const loadRemember = () => store.loadRemember();
 /** Forgets token, user and remember flag; the server address stays. */
-export const clearSession = () => store.clearSession();
+export const clearSession = () => {
+  store.clearSession();
+  tellShellToken(null);
+};

@@ -1,9 +1,10 @@
 import {
   isDesktopShell,
   openExternalUrl,
-  saveFileDialog,
   shellTokenVault,
   showMessageBox,
+  tellShellServer,
+  tellShellToken,
   type GearloomBridge,
 } from './shell-bridge';
 
@@ -41,15 +42,16 @@ describe('inside the shell', () => {
     });
   });
 
-  it.each([
-    ['/home/member/报告.pdf', '/home/member/报告.pdf'],
-    [null, null],
-  ])('answers the save dialog %j as %j', async (chosen, path) => {
-    const bridge = installBridge(chosen);
-    await expect(saveFileDialog('报告.pdf')).resolves.toBe(path);
-    expect(bridge.invoke).toHaveBeenCalledWith('dialog.save', {
-      options: { defaultPath: '报告.pdf' },
-    });
+  it('tells the shell the server address and the sign-in', () => {
+    const bridge = installBridge(null);
+    tellShellServer('http://club.example:8000');
+    tellShellToken('t1');
+    tellShellToken(null);
+    expect(bridge.invoke.mock.calls).toEqual([
+      ['club.server', { address: 'http://club.example:8000' }],
+      ['club.token', { token: 't1' }],
+      ['club.token', { token: null }],
+    ]);
   });
 
   it('reaches the token vault through its three commands', async () => {

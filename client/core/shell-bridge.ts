@@ -45,86 +45,17 @@ export function showMessageBox(message: string): void {
   window.alert(message);
 }
 
-/** The native save dialog with the name filled in; the chosen path, or null when cancelled. */
-export async function saveFileDialog(defaultPath: string): Promise<string | null> {
-  const chosen = await invoke('dialog.save', { options: { defaultPath } });
-  return typeof chosen === 'string' ? chosen : null;
-}
-
-/** The head of a download the shell sent; a 2xx answer's body waits in the shell under `id`. */
-export interface ShellDownloadHead {
-  status: number;
-  contentDisposition: string | null;
-  /** Set for a 2xx answer. */
-  id: number | null;
-  /** The body's length when the server gave one. */
-  size: number | null;
-  /** An error answer's body as text (its start only). */
-  errorBody: string;
-}
-
-const numberOr = <T>(value: unknown, fallback: T) =>
-  typeof value === 'number' && Number.isFinite(value) ? value : fallback;
-const textOr = <T>(value: unknown, fallback: T) => (typeof value === 'string' ? value : fallback);
-
 /**
- * Sends a GET from the shell itself, so that the body can stream to disk without passing through
- * the page; answers once the head has arrived and rejects when no answer came.
+ * Tells the shell the member's server address and sign-in: the shell fetches downloads only from
+ * that server, with that token, which the page never passes along with a download. Outside the
+ * shell, and when the shell refuses (an address that is not http or https), nothing happens.
  */
-export async function startShellDownload(
-  url: string,
-  authorization: string | null,
-  limits: { answerMs: number; idleMs: number },
-): Promise<ShellDownloadHead> {
-  const answer = await invoke('download.start', {
-    url,
-    ...(authorization ? { authorization } : {}),
-    ...limits,
-  });
-  const head = (typeof answer === 'object' && answer !== null ? answer : {}) as Record<
-    string,
-    unknown
-  >;
-  return {
-    status: numberOr(head.status, 0),
-    contentDisposition: textOr(head.contentDisposition, null),
-    id: numberOr(head.id, null),
-    size: numberOr(head.size, null),
-    errorBody: textOr(head.body, ''),
-  };
+export function tellShellServer(address: string): void {
+  if (isDesktopShell()) invoke('club.server', { address }).catch(() => undefined);
 }
 
-/** The server's answer broke off or fell silent while its body was being saved; nothing was kept. */
-export class DownloadInterrupted extends Error {
-  override readonly name = 'DownloadInterrupted';
-}
-
-/**
- * Streams the held body into `path`, which must be a path the save dialog has just returned;
- * rejects with `DownloadInterrupted` when the server's answer did not arrive whole.
- */
-export async function saveShellDownload(id: number, path: string): Promise<void> {
-  const answer = await invoke('download.save', { id, path });
-  if (typeof answer === 'object' && answer !== null && 'interrupted' in answer) {
-    throw new DownloadInterrupted(String(answer.interrupted));
-  }
-}
-
-/** Bytes of a download written so far, and its length when known. */
-export async function shellDownloadProgress(
-  id: number,
-): Promise<{ written: number; total: number | null }> {
-  const answer = await invoke('download.progress', { id });
-  const progress = (typeof answer === 'object' && answer !== null ? answer : {}) as Record<
-    string,
-    unknown
-  >;
-  return { written: numberOr(progress.written, 0), total: numberOr(progress.total, null) };
-}
-
-/** Drops a held download that will not be saved. */
-export async function discardShellDownload(id: number): Promise<void> {
-  await invoke('download.discard', { id });
+export function tellShellToken(token: string | null): void {
+  if (isDesktopShell()) invoke('club.token', { token }).catch(() => undefined);
 }
 
 /** The shell's protected store for the remembered token. */

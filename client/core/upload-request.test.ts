@@ -1,5 +1,5 @@
 import { ApiError, apiRequest, connectionFailureText } from './api-client';
-import type { TransferProgress } from './download-saving';
+import type { TransferProgress } from './progress';
 import { timeLimits } from './time-limits';
 
 /** Stands in for XMLHttpRequest: the test plays the upload's events and the answer. */

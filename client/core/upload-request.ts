@@ -1,7 +1,7 @@
 // A request sent with XMLHttpRequest, whose upload events tell how much of the body has gone out;
 // fetch has no such events. The answer is handed back as the Response fetch would give.
 
-import type { ProgressListener } from './download-saving';
+import type { ProgressListener } from './progress';
 import { timeLimits, type Watchdog } from './time-limits';
 
 export interface UploadRequest {

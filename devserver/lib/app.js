@@ -36,11 +36,11 @@ export function createApp(seed, { testMode = false } = {}) {
     };
   }
 
-  // Answers {reply, dripMs} or {dropped: true}; unknown paths and failed handlers throw to the
+  // Answers {reply, delivery} or {dropped: true}; unknown paths and failed handlers throw to the
   // caller.
   async function route(req, url, ctx) {
     const testPath = testMode && url.pathname.startsWith(TEST_PREFIX);
-    let dripMs = 0;
+    let delivery = {};
     if (testMode && !testPath) {
       const fault = app.testing.faults.take(req.method, url.pathname);
       if (fault) {
@@ -48,15 +48,15 @@ export function createApp(seed, { testMode = false } = {}) {
         await ctx.body().catch(() => null);
         const outcome = await performFault(fault, req);
         if (outcome === 'dropped') return { dropped: true };
-        if (outcome) return { reply: outcome, dripMs: fault.dripMs };
-        dripMs = fault.dripMs;
+        delivery = { dripMs: fault.dripMs, cutAfter: fault.cutAfter };
+        if (outcome) return { reply: outcome, delivery };
       }
     }
     const match = (testPath ? testRouter : router).match(req.method, url.pathname);
     if (!match) throw new HttpError(404, '接口不存在');
     if (match.methodNotAllowed) throw new HttpError(405, '不支持该请求方法');
     ctx.params = match.params;
-    return { reply: await match.handler(ctx), dripMs };
+    return { reply: await match.handler(ctx), delivery };
   }
 
   async function handle(req, res) {
@@ -64,7 +64,7 @@ export function createApp(seed, { testMode = false } = {}) {
     const ctx = createContext({ req, url, app });
     const journaled = testMode && !url.pathname.startsWith(TEST_PREFIX);
     let reply;
-    let dripMs = 0;
+    let delivery = {};
     if (isPreflight(req)) {
       reply = { ...preflightAnswer(req.headers.origin), body: null };
     } else {
@@ -75,14 +75,14 @@ export function createApp(seed, { testMode = false } = {}) {
           return;
         }
         reply = outcome.reply;
-        dripMs = outcome.dripMs;
+        delivery = outcome.delivery;
       } catch (error) {
         reply = replyForError(error);
       }
       reply = { ...reply, headers: { ...reply.headers, ...corsHeaders(req.headers.origin) } };
     }
     if (journaled) app.testing.journal.record(req, ctx.rawBody, reply.status);
-    writeReply(res, reply, dripMs);
+    writeReply(res, reply, delivery);
     // A refused upload may still be arriving: drain it so the client reads the answer.
     if (!req.complete) req.resume();
   }

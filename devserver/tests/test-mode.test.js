@@ -79,6 +79,14 @@ test('a dripping answer sends its head at once and its body one byte at a time',
   assert.equal((await me.json()).username, 'chenhao');
 });
 
+test('a cut answer promises its whole length and breaks off after its first bytes', async () => {
+  await server.controls.injectFault({ path: '/api/settings', cutAfter: 5 });
+  const res = await server.call('/api/settings');
+  assert.equal(res.status, 200);
+  assert.ok(Number(res.headers.get('content-length')) > 5);
+  await assert.rejects(res.arrayBuffer());
+});
+
 test('reset restores the fixture state and clears pending faults', async () => {
   await server.call('/api/settings', {
     as: 'admin',

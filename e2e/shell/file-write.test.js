@@ -2,7 +2,7 @@
 // a script in the page can neither pick a path of its own nor use a chosen path twice.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdir, readFile, stat, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, stat, writeFile } from 'node:fs/promises';
 import { homedir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -103,25 +103,88 @@ test('a 50 MB body arrives whole at the chosen path', async () => {
   assert.equal(sha256(written), sent);
 });
 
-test('a download the shell holds is saved only to a chosen path', async () => {
+// Points the shell's fetcher at `server`, signed in as the member, as the interface does.
+async function connectShell(server) {
+  const token = await server.tokenOf(MEMBER);
+  await app.shell.execute(
+    `const [address, token] = arguments;
+     await window.__GEARLOOM__.invoke('club.server', { address });
+     await window.__GEARLOOM__.invoke('club.token', { token });`,
+    server.url,
+    token,
+  );
+  return token;
+}
+
+// Starts a download of `url` from the page; its head, or the refusal's text.
+function startDownload(url, extra = {}) {
+  return app.shell.execute(
+    `const [url, extra] = arguments;
+     return await window.__GEARLOOM__.invoke('download.start', { url, ...extra })
+       .then((head) => ({ id: head.id, status: head.status }), (error) => ({ refused: error.message }));`,
+    url,
+    extra,
+  );
+}
+
+// Saves the held download `id`: the shell's own dialog opens and is answered with `name` typed
+// (a bare name lands in the folder the dialog opened in); gives the shell's answer.
+async function saveDownload(id, name, { replacing = false } = {}) {
+  await app.shell.execute(
+    `window.e2eSaved = window.__GEARLOOM__.invoke('download.save', { id: arguments[0], name: 'x.bin' })
+       .catch((error) => ({ refused: error.message }));`,
+    id,
+  );
+  const dialog = await waitForWindow('Save File');
+  await pressKey(dialog, 'ctrl+a');
+  await typeText(dialog, name);
+  await pressKey(dialog, 'Return');
+  if (replacing) {
+    // GTK asks inside the dialog before replacing an existing file; "_Replace" answers it.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await pressKey(dialog, 'alt+r');
+  }
+  await waitFor(async () => !(await windowsTitled('Save File')).includes(dialog), 'the dialog');
+  return app.shell.execute('return await window.e2eSaved;');
+}
+
+test('the shell fetches only from the club server, and a held download is saved only by its dialog', async () => {
   const server = await startClubServer();
   try {
-    const token = await server.tokenOf(MEMBER);
-    const dotfile = path.join(homedir(), '.profile');
-    const answer = await app.shell.execute(
-      `const [url, authorization, target] = arguments;
-       const bridge = window.__GEARLOOM__;
-       const head = await bridge.invoke('download.start', { url, authorization });
-       const saved = await bridge.invoke('download.save', { id: head.id, path: target })
-         .then(() => 'saved', (error) => error.message);
-       return { status: head.status, saved };`,
-      `${server.url}/api/granules/8/file`,
-      `Bearer ${token}`,
-      dotfile,
-    );
-    assert.equal(answer.status, 200);
-    assert.match(answer.saved, /was not chosen in the save dialog/);
-    assert.equal(await exists(dotfile), false);
+    await connectShell(server);
+    const elsewhere = await startDownload('http://127.0.0.2:9/api/granules/8/file', {
+      authorization: 'Bearer stolen',
+    });
+    assert.match(elsewhere.refused, /is not on the club server/);
+
+    const head = await startDownload(`${server.url}/api/granules/8/file`);
+    assert.equal(head.status, 200, 'the shell sent the member\'s token itself');
+    const saved = await saveDownload(head.id, 'granule.bin');
+    const target = path.join(downloadsOf(app.home), 'granule.bin');
+    assert.deepEqual(saved, { saved: target });
+    assert.ok((await readFile(target)).length > 0);
+  } finally {
+    await server.close();
+  }
+});
+
+test('a download cut off over an existing file leaves the original and nothing else', async () => {
+  const server = await startClubServer();
+  try {
+    const controls = testControls(server.url);
+    await connectShell(server);
+    const original = 'the member\'s own thesis, which must survive';
+    const target = path.join(downloadsOf(app.home), 'thesis.docx');
+    await writeFile(target, original);
+
+    await controls.injectFault({ path: '/api/granules/8/file', cutAfter: 10 });
+    const head = await startDownload(`${server.url}/api/granules/8/file`);
+    assert.equal(head.status, 200);
+    const saved = await saveDownload(head.id, 'thesis.docx', { replacing: true });
+    assert.ok(saved.interrupted, `reported as cut off, not saved: ${JSON.stringify(saved)}`);
+    assert.equal(await readFile(target, 'utf8'), original);
+    const leftovers = (await readdir(downloadsOf(app.home))).filter((name) => name.startsWith('.'));
+    assert.deepEqual(leftovers, [], 'no temporary file is left beside it');
   } finally {
     await server.close();
   }
@@ -131,20 +194,11 @@ test('a download the shell fetches gives up on a silent server and keeps nothing
   const server = await startClubServer();
   try {
     const controls = testControls(server.url);
-    const token = await server.tokenOf(MEMBER);
+    await connectShell(server);
     const url = `${server.url}/api/granules/8/file`;
-    const start = (limits) =>
-      app.shell.execute(
-        `const [url, authorization, limits] = arguments;
-         return await window.__GEARLOOM__.invoke('download.start', { url, authorization, ...limits })
-           .then((head) => ({ id: head.id, status: head.status }), (error) => ({ refused: error.message }));`,
-        url,
-        `Bearer ${token}`,
-        limits,
-      );
 
     await controls.injectFault({ path: '/api/granules/8/file', delayMs: 3000 });
-    assert.deepEqual(await start({ answerMs: 500 }), {
+    assert.deepEqual(await startDownload(url, { answerMs: 500 }), {
       refused: 'the server sent nothing for 500 ms',
     });
 
@@ -155,16 +209,11 @@ test('a download the shell fetches gives up on a silent server and keeps nothing
       contentType: 'application/octet-stream',
       dripMs: 2000,
     });
-    const head = await start({ idleMs: 500 });
+    const head = await startDownload(url, { idleMs: 500 });
     assert.equal(head.status, 200);
-    const chosen = await chooseInDialog('silent.bin');
-    const saved = await app.shell.execute(
-      `return await window.__GEARLOOM__.invoke('download.save', { id: arguments[0], path: arguments[1] });`,
-      head.id,
-      chosen,
-    );
+    const saved = await saveDownload(head.id, 'silent.bin');
     assert.deepEqual(saved, { interrupted: 'the server sent nothing for 500 ms' });
-    assert.equal(await exists(chosen), false, 'no part of the body is left at the chosen path');
+    assert.equal(await exists(path.join(downloadsOf(app.home), 'silent.bin')), false);
   } finally {
     await server.close();
   }

@@ -32,6 +32,14 @@ void DesktopShell::addPageScript(std::string_view source) {
   pageScripts_.emplace_back(source);
 }
 
+void DesktopShell::addPageLeftListener(std::function<void()> listener) {
+  pageLeftListeners_.push_back(std::move(listener));
+}
+
+void DesktopShell::pageLeft() const {
+  for (const auto& listener : pageLeftListeners_) listener();
+}
+
 Status DesktopShell::admits(const Caller& caller, std::string_view command) const {
   const auto scope = bridge_.admit(grants_, caller, command);
   if (!scope) return scope.failure();

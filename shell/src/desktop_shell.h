@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ class DesktopShell {
   // A command of the program itself, which every window may call without a grant.
   void addProgramCommand(std::string_view name, CommandHandler handler);
   void addPageScript(std::string_view source);
+  // Runs `listener` whenever the main window's page goes away: a reload, a navigation, the window
+  // closing.
+  void addPageLeftListener(std::function<void()> listener);
+
+  // Told by the host when the main window's page goes away.
+  void pageLeft() const;
 
   // Whether the caller may make the call at all; see CommandBridge::admit. Lets a host refuse a
   // call before it reads the call's body.
@@ -49,6 +56,7 @@ class DesktopShell {
   CommandBridge bridge_;
   std::vector<CommandGrant> grants_;
   std::vector<std::string> pageScripts_;
+  std::vector<std::function<void()>> pageLeftListeners_;
 };
 
 }  // namespace gearloom

@@ -57,5 +57,28 @@ TEST(BareFileNameTest, LeavesNoControlThatTakingAnotherOutJoinedTogether) {
   }
 }
 
+TEST(BareFileNameTest, ALongNameIsCutTo255BytesKeepingItsExtensionAndWholeCharacters) {
+  const std::string stem(300, 'a');
+  // 3 bytes each: a cut at 255 - 4 bytes would fall inside one.
+  std::string chinese;
+  for (int i = 0; i < 100; ++i) chinese += "报";
+  const std::string longExtension = "." + std::string(40, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {stem + ".pdf", std::string(251, 'a') + ".pdf"},
+      {chinese + ".pdf", chinese.substr(0, 249) + ".pdf"},
+      {stem, std::string(255, 'a')},
+      {stem + longExtension, std::string(255, 'a')},
+      {std::string(255, 'b'), std::string(255, 'b')},
+      // A cut that ends in spaces drops them, as a name's end always does.
+      {std::string(250, 'c') + "     d", std::string(250, 'c')},
+  };
+  for (const auto& [suggested, bare] : cases) {
+    const std::string cut = bareFileName(suggested);
+    EXPECT_EQ(cut, bare) << suggested.size();
+    EXPECT_LE(cut.size(), 255u);
+    EXPECT_EQ(bareFileName(cut), cut);
+  }
+}
+
 }  // namespace
 }  // namespace gearloom

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "os/platform_file.h"
+#include "services/save_permits.h"
 #include "test_support.h"
 
 namespace gearloom {
@@ -103,7 +106,6 @@ TEST_F(FileWriteTest, PageChosenOptionsAreIgnoredTheFileIsAlwaysReplacedWhole) {
 
 TEST_F(FileWriteTest, OnlyAPathTheSaveDialogReturnedIsWrittenAndOnlyOnce) {
   const auto chosen = folder.path() / "chosen.txt";
-  choose(chosen);
   const auto dotfile = folder.path() / ".bashrc";
   std::filesystem::create_directory(folder.path() / "sub");
   const std::filesystem::path refused[] = {
@@ -113,6 +115,7 @@ TEST_F(FileWriteTest, OnlyAPathTheSaveDialogReturnedIsWrittenAndOnlyOnce) {
       folder.path() / "chosen.txt" / "..",
   };
   for (const auto& path : refused) {
+    choose(chosen);
     const auto answer = writeUnchosen(path, "owned");
     ASSERT_TRUE(answer && !answer->ok()) << utf8Text(path);
     EXPECT_NE(answer->error().find("was not chosen in the save dialog"), std::string::npos)
@@ -121,10 +124,60 @@ TEST_F(FileWriteTest, OnlyAPathTheSaveDialogReturnedIsWrittenAndOnlyOnce) {
   EXPECT_FALSE(std::filesystem::exists(dotfile));
   EXPECT_FALSE(std::filesystem::exists(chosen));
 
+  choose(chosen);
   ASSERT_TRUE(writeUnchosen(chosen, "saved")->ok());
   const auto again = writeUnchosen(chosen, "overwritten");
   ASSERT_TRUE(again && !again->ok());
   EXPECT_EQ(readAll(chosen), "saved");
+}
+
+TEST_F(FileWriteTest, APermitServesTheNextWriteOnlyAndAnyFailureDropsIt) {
+  const auto chosen = folder.path() / "chosen.txt";
+  const auto earlier = folder.path() / "earlier.txt";
+  choose(earlier);
+  choose(chosen);
+  EXPECT_FALSE(writeUnchosen(earlier, "x")->ok()) << "a later dialog replaces the permit";
+  EXPECT_FALSE(writeUnchosen(chosen, "x")->ok()) << "the refused write used it up";
+
+  choose(chosen);
+  CommandCall broken{.name = "fs.write_file"};
+  broken.headers.emplace("path", "%zz");
+  EXPECT_FALSE(registered.call(std::move(broken))->ok());
+  EXPECT_FALSE(writeUnchosen(chosen, "x")->ok()) << "a call that failed early dropped it";
+
+  const auto blocked = folder.path() / "blocked";
+  std::filesystem::create_directory(blocked);
+  choose(blocked);
+  EXPECT_FALSE(writeUnchosen(blocked, "x")->ok());
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+}
+
+TEST_F(FileWriteTest, AFailedWriteKeepsTheExistingFileAndLeavesNoTemporaryFile) {
+  const auto target = folder.path() / "thesis.docx";
+  ASSERT_TRUE(write(target, "the original")->ok());
+  // A folder cannot be replaced by a file: the final step fails after every byte was written.
+  const auto occupied = folder.path() / "occupied";
+  std::filesystem::create_directories(occupied / "inside");
+  EXPECT_FALSE(write(occupied, "new content")->ok());
+  EXPECT_EQ(readAll(target), "the original");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.push_back(utf8Text(entry.path().filename()));
+  }
+  std::ranges::sort(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"occupied", "thesis.docx"}));
+}
+
+TEST(SavePermitsTest, APermitExpires) {
+  auto now = std::chrono::steady_clock::time_point{};
+  SavePermits permits([&now] { return now; });
+  permits.grant("/home/user/a.txt");
+  now += SavePermits::kLifetime - std::chrono::seconds(1);
+  EXPECT_TRUE(permits.take("/home/user/a.txt"));
+  permits.grant("/home/user/a.txt");
+  now += SavePermits::kLifetime;
+  EXPECT_FALSE(permits.take("/home/user/a.txt"));
 }
 
 TEST_F(FileWriteTest, ACancelledDialogPermitsNothing) {

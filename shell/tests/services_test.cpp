@@ -51,15 +51,29 @@ TEST(SaveDialogTest, SuggestsTheBareNameAndAnswersTheChosenPath) {
   testing::RegisteredShell registered;
   const CommandCall call{.name = "dialog.save",
                          .args = {{"options", {{"defaultPath", "作品 附件.zip"}}}}};
-  EXPECT_FALSE(registered.call(call).has_value());
-  ASSERT_EQ(registered.saveDialog.suggestedNames, std::vector<std::string>{"作品 附件.zip"});
-
   std::optional<CommandResult> answer;
   registered.shell.answer(testing::mainWindowCaller(), call,
                           [&answer](CommandResult result) { answer.emplace(result); });
+  EXPECT_FALSE(answer.has_value());
+  ASSERT_EQ(registered.saveDialog.suggestedNames, std::vector<std::string>{"作品 附件.zip"});
+
   registered.saveDialog.pendingSave("/home/user/作品 附件.zip");
   ASSERT_TRUE(answer && answer->ok());
   EXPECT_EQ(**answer, Json("/home/user/作品 附件.zip"));
+}
+
+TEST(SaveDialogTest, NoSecondDialogWhileOneIsOpen) {
+  testing::RegisteredShell registered;
+  const CommandCall call{.name = "dialog.save"};
+  EXPECT_FALSE(registered.call(call).has_value());
+  const auto second = registered.call(call);
+  ASSERT_TRUE(second && !second->ok());
+  EXPECT_EQ(second->error(), "a save dialog is already open");
+  EXPECT_EQ(registered.saveDialog.suggestedNames.size(), 1u);
+
+  registered.saveDialog.pendingSave(std::nullopt);
+  EXPECT_FALSE(registered.call(call).has_value()) << "once closed, the dialog may open again";
+  EXPECT_EQ(registered.saveDialog.suggestedNames.size(), 2u);
 }
 
 TEST(SaveDialogTest, CancellingAnswersNull) {

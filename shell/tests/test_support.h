@@ -84,21 +84,36 @@ class FakeSecretStore : public SecretStore {
 };
 
 // A body served from memory a few bytes at a time, failing after `failAfter` bytes when set.
+// With `pauseAfter` set, a read from that offset on waits until the test calls `resume`.
 class FakeBody : public ResponseBody {
  public:
   explicit FakeBody(std::string bytes, std::optional<std::size_t> failAfter = std::nullopt)
       : bytes_(std::move(bytes)), failAfter_(failAfter) {}
 
   std::size_t reads = 0;
+  std::size_t chunkBytes = 5;
+  bool cancelled = false;
+  std::optional<std::size_t> pauseAfter;
+  ChunkDone paused;
 
   void read(std::size_t most, ChunkDone done) override {
     ++reads;
+    if (cancelled) return done(Failure{"cancelled"});
+    if (pauseAfter && offset_ >= *pauseAfter) {
+      pauseAfter.reset();
+      paused = std::move(done);
+      return;
+    }
     if (failAfter_ && offset_ >= *failAfter_) return done(Failure{"connection reset"});
-    const std::size_t size = std::min({most, std::size_t{5}, bytes_.size() - offset_});
+    const std::size_t size = std::min({most, chunkBytes, bytes_.size() - offset_});
     const auto* start = reinterpret_cast<const std::uint8_t*>(bytes_.data()) + offset_;
     offset_ += size;
     done(std::span<const std::uint8_t>(start, size));
   }
+
+  void resume() { read(chunkBytes, std::exchange(paused, nullptr)); }
+
+  void cancel() override { cancelled = true; }
 
  private:
   std::string bytes_;

@@ -1,14 +1,17 @@
-import { apiGet, openDownload, type OpenedDownload } from '../api-client';
+import { apiGet } from '../api-client';
+import { openDownload, type OpenedDownload } from '../downloads';
 import type { DownloadLogEntry, PagedList } from '../records';
 import { checked, isDownloadLogPage } from '../record-checks';
 import { recordOf } from './answers';
 
 /**
  * A granule's attachment, marked by the server and recorded in the download log; its body goes
- * to disk with `save`.
+ * to disk with `save`. `fileSize`, the granule's, caps what the shell saves of it.
  */
-export const downloadGranuleFile = (granuleId: number): Promise<OpenedDownload> =>
-  openDownload(`/api/granules/${granuleId}/file`);
+export const downloadGranuleFile = (
+  granuleId: number,
+  fileSize: number | null = null,
+): Promise<OpenedDownload> => openDownload(`/api/granules/${granuleId}/file`, fileSize);
 
 /** The server's page size of the download log. */
 export const DOWNLOAD_LOG_PAGE_SIZE = 20;

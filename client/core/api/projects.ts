@@ -1,7 +1,7 @@
 // Works: the library search, one work with its granules and relations, uploads and their review.
 
 import { apiGet, apiPost, apiRequest } from '../api-client';
-import type { ProgressListener } from '../download-saving';
+import type { ProgressListener } from '../progress';
 import { trimText } from '../format';
 import {
   GRANULE_KINDS,

@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from 'preact/hooks';
-import type { TransferProgress as Progress } from '../../core/download-saving';
+import type { TransferProgress as Progress } from '../../core/progress';
 import { formatSize } from '../../core/format';
 
 /** Transfers up to this size finish too fast for a bar to help. */

@@ -1,6 +1,6 @@
 import { useRef } from 'preact/hooks';
 import { safeFileName } from '../../core/api-client';
-import type { TransferProgress as TransferProgressState } from '../../core/download-saving';
+import type { TransferProgress as TransferProgressState } from '../../core/progress';
 import { formatSize } from '../../core/format';
 import { GRANULE_KINDS, type Granule } from '../../core/records';
 import { TabList } from '../common/TabList';
@@ -31,6 +31,7 @@ export function GranulePanel({
   onSelectKind,
   onRequestUnlock,
   onDownload,
+  onCancelDownload,
 }: {
   items: readonly Granule[];
   activeKind: string;
@@ -40,6 +41,7 @@ export function GranulePanel({
   onSelectKind: (kind: string) => void;
   onRequestUnlock: () => void;
   onDownload: (granule: Granule) => void;
+  onCancelDownload: () => void;
 }) {
   const shown = items.filter((granule) => granule.kind === activeKind);
   return (
@@ -78,6 +80,7 @@ export function GranulePanel({
               downloadProgress={downloadProgress}
               onRequestUnlock={onRequestUnlock}
               onDownload={onDownload}
+              onCancelDownload={onCancelDownload}
             />
           ))
         )}
@@ -114,6 +117,7 @@ function GranuleItem({
   downloadProgress,
   onRequestUnlock,
   onDownload,
+  onCancelDownload,
 }: {
   granule: Granule;
   unlocked: boolean;
@@ -121,6 +125,7 @@ function GranuleItem({
   downloadProgress: TransferProgressState | null;
   onRequestUnlock: () => void;
   onDownload: (granule: Granule) => void;
+  onCancelDownload: () => void;
 }) {
   const { title, note_text: note, file_name: fileName, file_size: fileSize } = granule;
   const downloadButton = useRef<HTMLButtonElement>(null);
@@ -150,7 +155,12 @@ function GranuleItem({
                   {downloadingId === granule.id ? '下载中…' : '下载（含水印）'}
                 </button>
                 {downloadingId === granule.id && (
-                  <TransferProgress progress={downloadProgress} label="下载进度" />
+                  <>
+                    <TransferProgress progress={downloadProgress} label="下载进度" />
+                    <button type="button" class="btn-ghost" onClick={onCancelDownload}>
+                      取消下载
+                    </button>
+                  </>
                 )}
               </>
             ) : (

@@ -270,9 +270,7 @@ describe('ProjectDetailView', () => {
 
       answer.resolve(file);
       expect(await screen.findByText('已保存到：/home/lin/底盘.pdf')).toHaveClass('toast');
-      expect(shell.invoke).toHaveBeenCalledWith('dialog.save', {
-        options: { defaultPath: '底盘.pdf' },
-      });
+      expect(played.suggested).toEqual(['底盘.pdf']);
       expect(played.written.get('/home/lin/底盘.pdf')).toBe(JSON.stringify('bytes'));
       for (const button of screen.getAllByRole('button', { name: '下载（含水印）' })) {
         expect(button).toBeEnabled();
@@ -301,8 +299,7 @@ describe('ProjectDetailView', () => {
       await vi.waitFor(() => expect(first).toBeEnabled());
       expect(shell.invoke.mock.calls.map(([command]) => command)).toEqual([
         'download.start',
-        'dialog.save',
-        'download.discard',
+        'download.save',
       ]);
       expect(played.written.size).toBe(0);
       expect(document.querySelector('.toast')).toBeNull();
@@ -320,7 +317,7 @@ describe('ProjectDetailView', () => {
       createObjectURL.mockRestore();
     });
 
-    it('lists and suggests server file names without bidirectional controls or a leading dot', async () => {
+    it('lists server file names without bidirectional controls and leaves the suggestion to the shell', async () => {
       serve(1, {
         granules: {
           unlocked: true,
@@ -332,15 +329,12 @@ describe('ProjectDetailView', () => {
         body: 'bytes',
         headers: { 'Content-Disposition': "attachment; filename*=UTF-8''.%E2%80%AEprofile" },
       });
-      playShellDownloads(shell.invoke, { chosenPath: null });
+      const played = playShellDownloads(shell.invoke, { chosenPath: null });
       show();
       expect(await screen.findByText('invoicefdp.exe')).toHaveClass('file-name');
       await userEvent.click(screen.getByRole('button', { name: '下载（含水印）' }));
-      await vi.waitFor(() =>
-        expect(shell.invoke).toHaveBeenCalledWith('dialog.save', {
-          options: { defaultPath: 'profile' },
-        }),
-      );
+      // The shell makes the name safe for its dialog, once.
+      await vi.waitFor(() => expect(played.suggested).toEqual(['.\u202Eprofile']));
     });
 
     it('a failed file write shows the fallback text', async () => {
@@ -383,6 +377,30 @@ describe('ProjectDetailView', () => {
       expect(await screen.findByText('已保存到：/home/lin/底盘.pdf')).toBeInTheDocument();
       expect(screen.queryByRole('progressbar')).toBeNull();
     });
+  });
+
+  it('"取消下载" ends a running download: nothing is saved, no toast, the buttons come back', async () => {
+    serve(1, {
+      granules: { unlocked: true, unlock_status: 'approved', items: [aGranule()] },
+    });
+    server.on('GET /api/granules/101/file', {
+      body: 'bytes',
+      headers: { 'Content-Disposition': 'attachment; filename="a.pdf"' },
+    });
+    const played = playShellDownloads(shell.invoke, { chosenPath: '/home/lin/a.pdf' });
+    const release = played.holdSaves();
+    show();
+    const user = userEvent.setup();
+    expect(await screen.findByRole('button', { name: '下载（含水印）' })).toBeEnabled();
+    expect(screen.queryByRole('button', { name: '取消下载' })).toBeNull();
+    await user.click(screen.getByRole('button', { name: '下载（含水印）' }));
+    await user.click(await screen.findByRole('button', { name: '取消下载' }));
+    expect(shell.invoke).toHaveBeenCalledWith('download.cancel', { id: 1 });
+    release();
+    expect(await screen.findByRole('button', { name: '下载（含水印）' })).toBeEnabled();
+    expect(screen.queryByRole('button', { name: '取消下载' })).toBeNull();
+    expect(played.written.size).toBe(0);
+    expect(document.querySelector('.toast')).toBeNull();
   });
 
   it('one toast timer: a second toast within 2600 ms stays for its own full 2600 ms', async () => {

@@ -1,8 +1,9 @@
-import { useLayoutEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { describeError, safeFileName } from '../../core/api-client';
 import { trimText } from '../../core/format';
 import { isDesktopShell } from '../../core/shell-bridge';
 import { downloadGranuleFile } from '../../core/api/downloads';
+import type { OpenedDownload } from '../../core/downloads';
 import { getGranules, getProject, getRelated } from '../../core/api/projects';
 import { listUnlockRequests, requestUnlock } from '../../core/api/unlock';
 import {
@@ -75,6 +76,8 @@ export function ProjectDetailView({
   const [reason, setReason] = useState('');
   const [downloadingId, setDownloadingId] = useState<number | null>(null);
   const downloadProgress = useTransferProgress();
+  // The download under way, for "取消下载"; a cancel before its head arrived ends it on arrival.
+  const runningDownload = useRef<{ file: OpenedDownload | null; cancelled: boolean } | null>(null);
   const [toastText, showToast] = useToast(DETAIL_TOAST_MS, true);
 
   const detail = useLoad(() => loadDetail(projectId), [projectId], {
@@ -107,18 +110,36 @@ export function ProjectDetailView({
 
   const download = useAction(async (granule: Granule) => {
     setDownloadingId(granule.id);
+    const running: { file: OpenedDownload | null; cancelled: boolean } = {
+      file: null,
+      cancelled: false,
+    };
+    runningDownload.current = running;
     try {
-      const file = await downloadGranuleFile(granule.id);
-      const path = await file.save(downloadProgress.report);
+      const file = await downloadGranuleFile(granule.id, granule.file_size ?? null);
+      running.file = file;
+      if (running.cancelled) file.cancel();
+      // A cancelled download is no failure and saves nothing: no toast.
+      const path = running.cancelled ? null : await file.save(downloadProgress.report);
       if (path) showToast(`已保存到：${path}`);
       // In the shell no path means the save dialog was cancelled: nothing was saved, so no toast.
-      else if (!isDesktopShell()) showToast(`已开始下载：${safeFileName(file.filename)}`);
+      else if (!isDesktopShell() && !running.cancelled) {
+        showToast(`已开始下载：${safeFileName(file.filename)}`);
+      }
     } catch (failure) {
-      showToast(describeError(failure, '下载失败，请稍后重试'));
+      if (!running.cancelled) showToast(describeError(failure, '下载失败，请稍后重试'));
     }
+    runningDownload.current = null;
     downloadProgress.reset();
     setDownloadingId(null);
   });
+
+  const cancelDownload = () => {
+    const running = runningDownload.current;
+    if (!running || running.cancelled) return;
+    running.cancelled = true;
+    running.file?.cancel();
+  };
 
   const openUnlock = () => setUnlockOpen(true);
 
@@ -151,6 +172,7 @@ export function ProjectDetailView({
           onSelectKind={setActiveKind}
           onRequestUnlock={openUnlock}
           onDownload={(granule) => void download.run(granule)}
+          onCancelDownload={cancelDownload}
         />
         <RelatedList works={related} onOpen={onOpenProject} />
       </>

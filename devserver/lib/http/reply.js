@@ -31,12 +31,16 @@ export function errorReply(status, detail, headers = {}) {
   return { ...json({ detail }, status), headers: { 'Content-Type': JSON_TYPE, ...headers } };
 }
 
-export function writeReply(res, reply, dripMs = 0) {
+// `dripMs` sends the body one byte at a time; `cutAfter` sends only that many bytes of it under
+// the full length, then breaks the connection.
+export function writeReply(res, reply, { dripMs = 0, cutAfter = null } = {}) {
   const headers = { ...reply.headers };
   if (reply.body) headers['Content-Length'] = String(reply.body.length);
   res.writeHead(reply.status, headers);
   const body = reply.status === 204 ? null : reply.body;
-  if (dripMs && body) dripBody(res, body, dripMs);
+  if (cutAfter !== null && body) {
+    res.write(body.subarray(0, cutAfter), () => res.destroy());
+  } else if (dripMs && body) dripBody(res, body, dripMs);
   else res.end(body ?? undefined);
 }
 

@@ -14,6 +14,8 @@ export interface Fault {
   dripMs?: number;
   /** Drop the connection without an answer. */
   drop?: boolean;
+  /** Send the answer's head with its full length, then this many bytes of its body, then break. */
+  cutAfter?: number;
 }
 
 /** One request as the journal recorded it. */

@@ -1,6 +1,6 @@
 // Injected faults for tests: the next N requests matching a path (and method) are delayed,
-// answered with a given status and body, have their connection dropped, or get their answer's body
-// one byte at a time.
+// answered with a given status and body, have their connection dropped, get their answer's body
+// one byte at a time, or have their answer cut off after its first bytes.
 import { setTimeout as sleep } from 'node:timers/promises';
 import { invalid, issue } from '../http/validation.js';
 
@@ -30,6 +30,14 @@ function checkFaultRequest(request) {
   if (request?.dripMs !== undefined && !(Number.isInteger(request.dripMs) && request.dripMs > 0)) {
     problems.push(issue('int_type', ['body', 'dripMs'], 'dripMs 应为正整数', request.dripMs));
   }
+  if (
+    request?.cutAfter !== undefined &&
+    !(Number.isInteger(request.cutAfter) && request.cutAfter >= 0)
+  ) {
+    problems.push(
+      issue('int_type', ['body', 'cutAfter'], 'cutAfter 应为非负整数', request.cutAfter),
+    );
+  }
   if (problems.length) throw invalid(problems);
   return count;
 }
@@ -51,6 +59,7 @@ export function createFaults() {
         delayMs: request.delayMs ?? 0,
         drop: Boolean(request.drop),
         dripMs: request.dripMs ?? 0,
+        cutAfter: request.cutAfter ?? null,
       };
       faults.push(fault);
       return fault;

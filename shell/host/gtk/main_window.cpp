@@ -53,6 +53,11 @@ void applySettings(GtkWindow* window, const WindowSettings& settings, const Wind
   gtk_window_set_icon(window, iconPixbuf(icon).get());
 }
 
+// A new load, the reload after a failed web process among them, replaces the page.
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer shell) {
+  if (event == WEBKIT_LOAD_STARTED) static_cast<const DesktopShell*>(shell)->pageLeft();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
@@ -79,6 +84,10 @@ MainWindow::MainWindow(WebKitWebContext* context, const DesktopShell& shell,
   keepToPackagedPages(view_);
   messages_.attach(contentManager.get(), view_);
   terminated_.emplace(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+  // The page a download or a dialog was started for is gone once another load starts; the shell
+  // outlives the window and its view.
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&onLoadChanged),
+                   const_cast<DesktopShell*>(&shell));
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   webkit_web_view_load_uri(view_, settings.url.c_str());

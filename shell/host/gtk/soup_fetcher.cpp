@@ -58,10 +58,17 @@ class SoupBody final : public ResponseBody, public std::enable_shared_from_this<
         idle_(idle) {}
 
   void read(std::size_t most, ChunkDone done) override {
+    if (cancelled_) return done(Failure{"the download was cancelled"});
     watchdog_->arm(idle_);
     g_input_stream_read_bytes_async(stream_.get(), most, G_PRIORITY_DEFAULT,
                                     watchdog_->cancellable(), &onRead,
                                     new PendingRead{shared_from_this(), std::move(done)});
+  }
+
+  void cancel() override {
+    cancelled_ = true;
+    watchdog_->disarm();
+    g_cancellable_cancel(watchdog_->cancellable());
   }
 
  private:
@@ -86,6 +93,7 @@ class SoupBody final : public ResponseBody, public std::enable_shared_from_this<
   GPtr<GInputStream> stream_;
   std::unique_ptr<Watchdog> watchdog_;
   std::chrono::milliseconds idle_;
+  bool cancelled_ = false;
 };
 
 struct PendingGet {
@@ -101,10 +109,10 @@ ResponseHead headOf(SoupMessage* message) {
   if (const char* disposition = soup_message_headers_get_one(headers, "Content-Disposition")) {
     head.contentDisposition = disposition;
   }
-  // A compressed body is read decoded, so its length on the wire says nothing about it.
-  const char* coding = soup_message_headers_get_one(headers, "Content-Encoding");
-  const bool identity = !coding || g_ascii_strcasecmp(coding, "identity") == 0;
-  if (identity && soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
+  if (const char* coding = soup_message_headers_get_one(headers, "Content-Encoding")) {
+    head.contentEncoding = coding;
+  }
+  if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
     head.contentLength = soup_message_headers_get_content_length(headers);
   }
   return head;
@@ -125,17 +133,23 @@ void onSent(GObject* session, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-SoupFetcher::SoupFetcher() : session_(soup_session_new()) {}
+// The body is saved as it travels: no decoder between the wire and the file.
+SoupFetcher::SoupFetcher() : session_(soup_session_new()) {
+  soup_session_remove_feature_by_type(session_.get(), SOUP_TYPE_CONTENT_DECODER);
+}
 
 void SoupFetcher::get(std::string_view url, std::string_view authorization,
                       const FetchLimits& limits, FetchDone done) {
   const std::string address(url);
   GPtr<SoupMessage> message(soup_message_new(SOUP_METHOD_GET, address.c_str()));
   if (!message) return done(Failure{"not a valid address: " + address});
+  SoupMessageHeaders* headers = soup_message_get_request_headers(message.get());
+  soup_message_headers_replace(headers, "Accept-Encoding", "identity");
   if (!authorization.empty()) {
-    soup_message_headers_replace(soup_message_get_request_headers(message.get()), "Authorization",
-                                 std::string(authorization).c_str());
+    soup_message_headers_replace(headers, "Authorization", std::string(authorization).c_str());
   }
+  // A redirect could lead the token's request, or the page's view of an error, to another host.
+  soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
   auto watchdog = std::make_unique<Watchdog>();
   watchdog->arm(limits.answer);
   SoupMessage* sent = message.get();

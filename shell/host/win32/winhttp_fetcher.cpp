@@ -67,10 +67,12 @@ ResponseHead headOf(HINTERNET request) {
   if (auto disposition = headerText(request, L"Content-Disposition")) {
     head.contentDisposition = narrow(*disposition);
   }
-  // The body is read as it travels; a coded body's length on the wire says nothing about it.
-  const auto coding = headerText(request, L"Content-Encoding");
+  // WinHTTP decodes nothing unless asked: the body is read as it travels.
+  if (auto coding = headerText(request, L"Content-Encoding")) {
+    head.contentEncoding = narrow(*coding);
+  }
   const auto length = headerText(request, L"Content-Length");
-  if ((!coding || _wcsicmp(coding->c_str(), L"identity") == 0) && length && !length->empty() &&
+  if (length && !length->empty() && length->size() <= 19 &&
       std::all_of(length->begin(), length->end(),
                   [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
     head.contentLength = std::stoull(*length);
@@ -92,15 +94,19 @@ class WinHttpBody final : public ResponseBody, public std::enable_shared_from_th
       : exchange_(std::move(exchange)), tasks_(std::move(tasks)), idle_(idle) {}
 
   void read(std::size_t most, ChunkDone done) override {
+    if (cancelled_) return done(Failure{"the download was cancelled"});
     std::thread([self = shared_from_this(), most, done = std::move(done)]() mutable {
       auto chunk = self->readBlocking(most);
       auto tasks = self->tasks_;
       tasks->post([self = std::move(self), chunk = std::move(chunk), done = std::move(done)] {
+        if (self->cancelled_) return done(Failure{"the download was cancelled"});
         if (!chunk) return done(chunk.failure());
         done(std::span<const std::uint8_t>(chunk->data(), chunk->size()));
       });
     }).detach();
   }
+
+  void cancel() override { cancelled_ = true; }
 
  private:
   // Waits (at most the idle limit) for the next bytes; none at the end of the body.
@@ -121,6 +127,9 @@ class WinHttpBody final : public ResponseBody, public std::enable_shared_from_th
   std::shared_ptr<Exchange> exchange_;
   std::shared_ptr<UiThreadTasks> tasks_;
   std::chrono::milliseconds idle_;
+  // Read and set on the loop's thread only; a read under way ends at its own pace, its chunk
+  // unused, and the handles close with the last reference.
+  bool cancelled_ = false;
 };
 
 struct AddressParts {
@@ -169,8 +178,9 @@ void WinHttpFetcher::get(std::string_view url, std::string_view authorization,
   const auto parts = partsOf(widen(url));
   if (!parts) return done(Failure{"not a valid address: " + std::string(url)});
   if (!session_) return done(Failure{"WinHTTP is not available"});
-  const std::wstring header =
-      authorization.empty() ? std::wstring() : L"Authorization: " + widen(authorization);
+  // The body is saved as it travels, so it is asked for uncoded.
+  std::wstring header = L"Accept-Encoding: identity";
+  if (!authorization.empty()) header += L"\r\nAuthorization: " + widen(authorization);
   std::thread([session = session_, tasks = tasks_, parts = *parts, header, limits,
                done = std::move(done)]() mutable {
     auto exchange = std::make_shared<Exchange>();
@@ -192,7 +202,10 @@ void WinHttpFetcher::get(std::string_view url, std::string_view authorization,
                             sizeof headLimit)) {
         return lastFailure(limits.answer);
       }
-      if (!header.empty() &&
+      // A redirect could lead the token's request, or the page's view of an error, elsewhere.
+      DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
+      if (!WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
+                            sizeof noRedirects) ||
           !WinHttpAddRequestHeaders(request, header.c_str(), static_cast<DWORD>(header.size()),
                                     WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
         return lastFailure(limits.answer);

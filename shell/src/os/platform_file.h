@@ -27,6 +27,8 @@ inline std::string utf8Text(const std::filesystem::path& path) {
 struct FileOpening {
   // Readable and writable by the user alone, and never reached through a link.
   bool userOnly = false;
+  // Fails when anything, a link included, is already at the path.
+  bool mustBeNew = false;
 };
 
 // A file open for writing, closed when it goes out of scope.

@@ -24,8 +24,8 @@ CommandResult writeRequestedFile(SavePermits& permits, const CommandCall& call,
   if (!scope || !scope->allows(*path)) {
     return Failure{"the path " + *path + " is not allowed by the file access scope"};
   }
-  // Only a path the member just chose in the save dialog, once; the page's `options` are ignored,
-  // the file is always created or replaced whole.
+  // Only the path the member just chose in the save dialog, by the next write; the page's
+  // `options` are ignored, the file is always created or replaced whole.
   if (!permits.take(*path)) {
     return Failure{"the path " + *path + " was not chosen in the save dialog"};
   }
@@ -39,7 +39,12 @@ CommandResult writeRequestedFile(SavePermits& permits, const CommandCall& call,
 void registerFileAccess(DesktopShell& shell, std::shared_ptr<SavePermits> permits) {
   shell.addCommand({"fs.write_file", kEveryPath,
                     [permits](const CommandCall& call, const std::optional<Scope>& scope,
-                              Reply reply) { reply(writeRequestedFile(*permits, call, scope)); }});
+                              Reply reply) {
+                      CommandResult written = writeRequestedFile(*permits, call, scope);
+                      // Whatever failed, the chosen path permits nothing more.
+                      if (!written.ok()) permits->drop();
+                      reply(std::move(written));
+                    }});
 }
 
 }  // namespace gearloom

@@ -35,6 +35,27 @@ std::string withoutControls(std::string_view text) {
   return kept;
 }
 
+constexpr std::size_t kMostNameBytes = 255;
+// Longer "extensions" are taken as part of the name.
+constexpr std::size_t kMostExtensionBytes = 32;
+
+bool isContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The name within `kMostNameBytes`, keeping its extension and whole UTF-8 characters.
+std::string fitted(std::string name) {
+  if (name.size() <= kMostNameBytes) return name;
+  const auto dot = name.rfind('.');
+  const bool hasExtension =
+      dot != std::string::npos && dot > 0 && name.size() - dot <= kMostExtensionBytes;
+  const std::string extension = hasExtension ? name.substr(dot) : std::string();
+  std::size_t stemEnd = kMostNameBytes - extension.size();
+  while (stemEnd > 0 && isContinuationByte(name[stemEnd])) --stemEnd;
+  while (stemEnd > 0 && (name[stemEnd - 1] == ' ' || name[stemEnd - 1] == '\t')) --stemEnd;
+  return name.substr(0, stemEnd) + extension;
+}
+
 }  // namespace
 
 std::string bareFileName(std::string_view suggested) {
@@ -50,7 +71,7 @@ std::string bareFileName(std::string_view suggested) {
   const auto start = name.find_first_not_of(". \t");
   if (start == std::string::npos) return {};
   const auto end = name.find_last_not_of(" \t") + 1;
-  return name.substr(start, end - start);
+  return fitted(name.substr(start, end - start));
 }
 
 }  // namespace gearloom

@@ -1,18 +1,16 @@
 #include "services/save_permits.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace gearloom {
 
 void SavePermits::grant(std::string path) {
-  paths_.push_back(std::move(path));
+  permit_ = Permit{std::move(path), clock_() + kLifetime};
 }
 
 bool SavePermits::take(std::string_view path) {
-  const auto found = std::find(paths_.begin(), paths_.end(), path);
-  if (found == paths_.end()) return false;
-  paths_.erase(found);
-  return true;
+  const std::optional<Permit> permit = std::exchange(permit_, std::nullopt);
+  return permit && permit->path == path && clock_() < permit->expires;
 }
 
 }  // namespace gearloom

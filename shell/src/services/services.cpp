@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "services/dialogs.h"
+#include "services/downloads/club_fetcher.h"
 #include "services/downloads/download_service.h"
 #include "services/file_access.h"
 #include "services/roles/platform_roles.h"
+#include "services/save_dialog.h"
 #include "services/save_permits.h"
 #include "services/url_opener.h"
 #include "services/vault/vault_service.h"
@@ -14,10 +16,13 @@ namespace gearloom {
 
 void registerServices(DesktopShell& shell, const PlatformRoles& roles) {
   const auto permits = std::make_shared<SavePermits>();
+  const auto saveDialog = std::make_shared<SaveDialog>(roles.saveDialog);
+  const auto club = std::make_shared<ClubFetcher>(roles.httpFetcher);
   registerUrlOpener(shell, roles.defaultHandler);
-  registerDialogs(shell, roles.saveDialog, roles.messageBox, permits);
+  registerDialogs(shell, saveDialog, roles.messageBox, permits);
   registerFileAccess(shell, permits);
-  registerDownloads(shell, roles.httpFetcher, permits);
+  registerClubFetcher(shell, club);
+  registerDownloads(shell, club, saveDialog);
   registerTokenVault(shell, roles.secretStore, roles.dataFolder);
 }
 

@@ -19,8 +19,10 @@ Failure systemFailure(int error) {
 }
 
 int openFlags(const FileOpening& how) {
-  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  return how.userOnly ? flags | O_NOFOLLOW : flags;
+  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  if (how.userOnly) flags |= O_NOFOLLOW;
+  if (how.mustBeNew) flags |= O_EXCL;
+  return flags;
 }
 
 // Owns a descriptor that is only read from or inspected.

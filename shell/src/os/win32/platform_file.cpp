@@ -41,9 +41,10 @@ class ReadHandle {
 
 }  // namespace
 
-Result<WritableFile> WritableFile::open(const std::filesystem::path& path, const FileOpening&) {
-  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+Result<WritableFile> WritableFile::open(const std::filesystem::path& path, const FileOpening& how) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                  how.mustBeNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastErrorFailure();
   return WritableFile(reinterpret_cast<std::intptr_t>(handle));
 }

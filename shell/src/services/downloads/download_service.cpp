@@ -6,9 +6,11 @@
 
 #include "bridge/arguments.h"
 #include "desktop_shell.h"
+#include "services/downloads/club_fetcher.h"
 #include "services/downloads/http_fetch.h"
+#include "services/downloads/transfer_watch.h"
 #include "services/file_write.h"
-#include "services/save_permits.h"
+#include "services/save_dialog.h"
 
 namespace gearloom {
 namespace {
@@ -23,138 +25,207 @@ bool isSuccess(int status) {
   return status >= 200 && status <= 299;
 }
 
-// A download whose head has arrived and whose body waits for a place on disk.
-struct HeldDownload {
-  std::shared_ptr<ResponseBody> body;
-  std::optional<std::uint64_t> total;
-  std::uint64_t written = 0;
-  bool saving = false;
-};
+bool isIdentity(const std::optional<std::string>& coding) {
+  if (!coding || coding->empty()) return true;
+  std::string lower(*coding);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "identity";
+}
 
-// Streams one body into its file, a chunk at a time, then answers once: null when the whole body
-// is on disk; `interrupted` with the reason when the server's answer broke off or fell silent,
-// which the page reports like any lost connection; a failure when the file could not be written.
-// Nothing is left on disk unless the whole body is.
-class BodyToFile : public std::enable_shared_from_this<BodyToFile> {
+Json interrupted(std::string reason) {
+  return Json{{"interrupted", std::move(reason)}};
+}
+
+// One download from its head to its end: held until the page asks to save it, then waiting on
+// the save dialog, then streaming into a new file beside the chosen one, which replaces the
+// chosen file only after a verified end. It answers the save once: `{saved}` with the path,
+// null when the dialog was cancelled, `{cancelled}`, `{interrupted}` with the reason when the
+// server's answer broke off, fell silent, crawled or overran its size, or a failure when the file
+// could not be written. Whatever ends it early leaves nothing on disk and the chosen file as it
+// was.
+class Download : public std::enable_shared_from_this<Download> {
  public:
-  BodyToFile(std::shared_ptr<HeldDownload> download, SavedFile file, Reply finished)
-      : download_(std::move(download)), file_(std::move(file)), finished_(std::move(finished)) {}
+  enum class Stage { Held, Choosing, Saving, Ended };
 
-  void next() {
-    download_->body->read(
-        kChunkBytes, [self = shared_from_this()](auto chunk) { self->onChunk(std::move(chunk)); });
+  Download(std::shared_ptr<ResponseBody> body, std::optional<std::uint64_t> contentLength,
+           std::uint64_t cap)
+      : body_(std::move(body)), contentLength_(contentLength), cap_(cap) {}
+
+  Stage stage() const { return stage_; }
+  std::uint64_t written() const { return written_; }
+
+  void save(SaveDialog& dialog, std::string_view name, Reply finished) {
+    stage_ = Stage::Choosing;
+    finished_ = std::move(finished);
+    const Status shown =
+        dialog.ask(name, [self = shared_from_this()](auto chosen) { self->onChosen(chosen); });
+    if (!shown) end(shown.failure());
+  }
+
+  void cancel() {
+    if (stage_ == Stage::Ended) return;
+    // While the dialog is open its answer ends the download.
+    const bool choosing = stage_ == Stage::Choosing;
+    body_->cancel();
+    if (choosing) {
+      cancelled_ = true;
+      return;
+    }
+    end(Json{{"cancelled", true}});
   }
 
  private:
-  void onChunk(Result<std::span<const std::uint8_t>> chunk) {
-    if (!chunk) {
-      file_.abandon();
-      return finished_(Json{{"interrupted", chunk.error()}});
-    }
-    if (chunk->empty()) {
-      const Status finished = file_.finish();
-      return finished ? finished_(Json(nullptr)) : fail(finished.failure());
-    }
-    if (const Status written = file_.append(*chunk); !written) return fail(written.failure());
-    download_->written += chunk->size();
+  void onChosen(const std::optional<std::string>& chosen) {
+    if (stage_ != Stage::Choosing) return;
+    if (cancelled_) return end(Json{{"cancelled", true}});
+    if (!chosen) return end(Json(nullptr));
+    auto created = SavedFile::create(*chosen);
+    if (!created) return end(created.failure());
+    file_.emplace(std::move(created).value());
+    watch_.emplace(cap_);
+    stage_ = Stage::Saving;
     next();
   }
 
-  void fail(Failure failure) {
-    file_.abandon();
-    finished_(std::move(failure));
+  void next() {
+    body_->read(kChunkBytes,
+                [self = shared_from_this()](auto chunk) { self->onChunk(std::move(chunk)); });
   }
 
-  std::shared_ptr<HeldDownload> download_;
-  SavedFile file_;
+  void onChunk(Result<std::span<const std::uint8_t>> chunk) {
+    if (stage_ != Stage::Saving) return;
+    if (!chunk) return end(interrupted(chunk.error()));
+    if (chunk->empty()) return onEnd();
+    if (auto reason = watch_->count(chunk->size())) return end(interrupted(std::move(*reason)));
+    if (const Status written = file_->append(*chunk); !written) return end(written.failure());
+    written_ += chunk->size();
+    next();
+  }
+
+  void onEnd() {
+    if (contentLength_ && written_ != *contentLength_) {
+      return end(interrupted("the server's answer ended after " + std::to_string(written_) +
+                             " of " + std::to_string(*contentLength_) + " bytes"));
+    }
+    if (const Status finished = file_->finish(); !finished) return end(finished.failure());
+    end(Json{{"saved", file_->path()}});
+  }
+
+  void end(CommandResult result) {
+    if (stage_ == Stage::Ended) return;
+    stage_ = Stage::Ended;
+    body_->cancel();
+    if (file_) file_->abandon();
+    if (finished_) finished_(std::move(result));
+  }
+
+  std::shared_ptr<ResponseBody> body_;
+  std::optional<std::uint64_t> contentLength_;
+  std::uint64_t cap_;
+  Stage stage_ = Stage::Held;
+  bool cancelled_ = false;
+  std::uint64_t written_ = 0;
+  std::optional<SavedFile> file_;
+  std::optional<TransferWatch> watch_;
   Reply finished_;
 };
 
 class Downloads {
  public:
-  Downloads(std::shared_ptr<SavePermits> permits, HttpFetcher& fetcher)
-      : permits_(std::move(permits)), fetcher_(fetcher) {}
+  Downloads(std::shared_ptr<ClubFetcher> club, std::shared_ptr<SaveDialog> saveDialog)
+      : club_(std::move(club)), saveDialog_(std::move(saveDialog)) {}
+  Downloads(const Downloads&) = delete;
+  Downloads& operator=(const Downloads&) = delete;
+  ~Downloads() { cancelAll(); }
 
   void start(const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
     const auto url = requireString(call, "url");
     if (!url) return reply(url.failure());
-    const auto authorization = optionalString(call, "authorization");
-    if (!authorization) return reply(authorization.failure());
-    const auto limits = requestedLimits(call);
-    if (!limits) return reply(limits.failure());
     if (!scope || !scope->allows(*url)) {
       return reply(Failure{"the address " + *url + " is not allowed for downloads"});
     }
-    fetcher_.get(*url, authorization->value_or(""), *limits,
-                 [this, reply](Result<FetchedResponse> fetched) {
-                   if (!fetched) return reply(fetched.failure());
-                   onHead(std::move(fetched).value(), reply);
-                 });
+    const auto limits = requestedLimits(call);
+    if (!limits) return reply(limits.failure());
+    const auto announced = optionalSize(call);
+    if (!announced) return reply(announced.failure());
+    // An `authorization` from the page is ignored: the shell sends the member's token itself.
+    club_->get(*url, *limits,
+               [this, announced = *announced, reply](Result<FetchedResponse> fetched) {
+                 if (!fetched) return reply(fetched.failure());
+                 onHead(std::move(fetched).value(), announced, reply);
+               });
   }
 
   void save(const CommandCall& call, Reply reply) {
     const auto id = requireId(call);
     if (!id) return reply(id.failure());
-    const auto path = requireString(call, "path");
-    if (!path) return reply(path.failure());
-    const auto found = held_.find(*id);
-    if (found == held_.end() || found->second->saving) return reply(unknown(*id));
-    const auto download = found->second;
-    if (!permits_->take(*path)) {
-      held_.erase(found);
-      return reply(Failure{"the path " + *path + " was not chosen in the save dialog"});
+    const auto name = optionalString(call, "name");
+    if (!name) return reply(name.failure());
+    const auto found = downloads_.find(*id);
+    if (found == downloads_.end() || found->second->stage() != Download::Stage::Held) {
+      return reply(unknown(*id));
     }
-    auto created = SavedFile::create(*path);
-    if (!created) {
-      held_.erase(found);
-      return reply(created.failure());
-    }
-    download->saving = true;
     const std::uint64_t key = *id;
-    std::make_shared<BodyToFile>(download, std::move(created).value(),
-                                 [this, key, reply](CommandResult saved) {
-                                   held_.erase(key);
-                                   reply(std::move(saved));
-                                 })
-        ->next();
+    found->second->save(*saveDialog_, name->value_or(""), [this, key, reply](CommandResult result) {
+      downloads_.erase(key);
+      reply(std::move(result));
+    });
   }
 
   void progress(const CommandCall& call, Reply reply) const {
     const auto id = requireId(call);
     if (!id) return reply(id.failure());
-    const auto found = held_.find(*id);
-    if (found == held_.end()) return reply(unknown(*id));
-    const HeldDownload& download = *found->second;
-    reply(Json{{"written", download.written},
-               {"total", download.total ? Json(*download.total) : Json(nullptr)}});
+    const auto found = downloads_.find(*id);
+    if (found == downloads_.end()) return reply(unknown(*id));
+    const Download& download = *found->second;
+    reply(Json{{"written", download.written()},
+               {"saving", download.stage() == Download::Stage::Saving}});
   }
 
-  void discard(const CommandCall& call, Reply reply) {
+  void cancel(const CommandCall& call, Reply reply) {
     const auto id = requireId(call);
     if (!id) return reply(id.failure());
-    const auto found = held_.find(*id);
-    if (found != held_.end() && !found->second->saving) held_.erase(found);
+    if (const auto found = downloads_.find(*id); found != downloads_.end()) {
+      const auto download = found->second;
+      if (download->stage() == Download::Stage::Held) downloads_.erase(found);
+      download->cancel();
+    }
     reply(Json(nullptr));
   }
 
+  // The page that asked for them is gone: nobody is left to be told.
+  void cancelAll() {
+    auto ending = std::exchange(downloads_, {});
+    for (auto& [id, download] : ending) download->cancel();
+  }
+
  private:
-  void onHead(FetchedResponse fetched, Reply reply) {
+  void onHead(FetchedResponse fetched, std::optional<std::uint64_t> announced, Reply reply) {
     const ResponseHead& head = fetched.head;
     Json answer{{"status", head.status},
                 {"contentDisposition",
                  head.contentDisposition ? Json(*head.contentDisposition) : Json(nullptr)}};
-    if (isSuccess(head.status)) {
-      // The page waits on one save dialog at a time: a body still held from an earlier start (its
-      // page reloaded while the dialog was open) is dropped, which ends its connection.
-      std::erase_if(held_, [](const auto& entry) { return !entry.second->saving; });
-      const std::uint64_t id = nextId_++;
-      held_.emplace(id, std::make_shared<HeldDownload>(
-                            HeldDownload{.body = fetched.body, .total = head.contentLength}));
-      answer["id"] = id;
-      answer["size"] = head.contentLength ? Json(*head.contentLength) : Json(nullptr);
-      return reply(answer);
+    if (!isSuccess(head.status)) {
+      return readErrorText(fetched.body, std::make_shared<std::string>(), std::move(answer), reply);
     }
-    readErrorText(fetched.body, std::make_shared<std::string>(), std::move(answer), reply);
+    if (!isIdentity(head.contentEncoding)) {
+      fetched.body->cancel();
+      return reply(Failure{"the server sent the body in the " + *head.contentEncoding +
+                           " coding, which was not asked for"});
+    }
+    // The page waits on one save at a time: a body still held from an earlier start (its page
+    // failed before asking to save it) is dropped, which ends its connection.
+    std::erase_if(downloads_, [](const auto& entry) {
+      if (entry.second->stage() != Download::Stage::Held) return false;
+      entry.second->cancel();
+      return true;
+    });
+    const std::uint64_t id = nextId_++;
+    const std::uint64_t cap = TransferWatch::capFor(head.contentLength, announced);
+    downloads_.emplace(id, std::make_shared<Download>(fetched.body, head.contentLength, cap));
+    answer["id"] = id;
+    answer["size"] = head.contentLength ? Json(*head.contentLength) : Json(nullptr);
+    reply(answer);
   }
 
   // The error answer's body as text for the page, which takes its `detail` from it.
@@ -164,6 +235,7 @@ class Downloads {
                [body, text, answer, reply](Result<std::span<const std::uint8_t>> chunk) mutable {
                  if (chunk) text->append(chunk->begin(), chunk->end());
                  if (!chunk || chunk->empty() || text->size() >= kMostErrorBytes) {
+                   body->cancel();
                    answer["body"] = *text;
                    return reply(answer);
                  }
@@ -189,6 +261,16 @@ class Downloads {
     return limits;
   }
 
+  // The size the page knows beforehand (the granule's), when it gives one.
+  static Result<std::optional<std::uint64_t>> optionalSize(const CommandCall& call) {
+    const auto found = call.args.find("size");
+    if (found == call.args.end() || found->is_null()) return std::optional<std::uint64_t>();
+    if (!found->is_number_integer() || found->get<std::int64_t>() < 0) {
+      return invalidArgument(call, "size", "expected bytes");
+    }
+    return std::optional(found->get<std::uint64_t>());
+  }
+
   static Result<std::uint64_t> requireId(const CommandCall& call) {
     const auto found = call.args.find("id");
     if (found == call.args.end() || !found->is_number_unsigned()) {
@@ -201,32 +283,35 @@ class Downloads {
     return Failure{"there is no download " + std::to_string(id) + " waiting to be saved"};
   }
 
-  std::shared_ptr<SavePermits> permits_;
-  HttpFetcher& fetcher_;
+  std::shared_ptr<ClubFetcher> club_;
+  std::shared_ptr<SaveDialog> saveDialog_;
   std::uint64_t nextId_ = 1;
-  std::map<std::uint64_t, std::shared_ptr<HeldDownload>> held_;
+  std::map<std::uint64_t, std::shared_ptr<Download>> downloads_;
 };
 
 }  // namespace
 
-void registerDownloads(DesktopShell& shell, HttpFetcher& fetcher,
-                       std::shared_ptr<SavePermits> permits) {
-  auto downloads = std::make_shared<Downloads>(std::move(permits), fetcher);
+void registerDownloads(DesktopShell& shell, std::shared_ptr<ClubFetcher> club,
+                       std::shared_ptr<SaveDialog> saveDialog) {
+  auto downloads = std::make_shared<Downloads>(std::move(club), std::move(saveDialog));
   shell.addCommand({"download.start", kWebAddresses,
                     [downloads](const CommandCall& call, const std::optional<Scope>& scope,
                                 Reply reply) { downloads->start(call, scope, std::move(reply)); }});
-  shell.addCommand({"download.save", kUnscoped,
-                    [downloads](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                      downloads->save(call, std::move(reply));
-                    }});
-  shell.addCommand({"download.progress", kUnscoped,
-                    [downloads](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                      downloads->progress(call, std::move(reply));
-                    }});
-  shell.addCommand({"download.discard", kUnscoped,
-                    [downloads](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-                      downloads->discard(call, std::move(reply));
-                    }});
+  const auto command = [&shell, downloads](std::string_view name, auto action) {
+    shell.addCommand({name, kUnscoped,
+                      [downloads, action](const CommandCall& call, const std::optional<Scope>&,
+                                          Reply reply) { action(*downloads, call, reply); }});
+  };
+  command("download.save", [](Downloads& d, const CommandCall& call, Reply reply) {
+    d.save(call, std::move(reply));
+  });
+  command("download.progress", [](Downloads& d, const CommandCall& call, Reply reply) {
+    d.progress(call, std::move(reply));
+  });
+  command("download.cancel", [](Downloads& d, const CommandCall& call, Reply reply) {
+    d.cancel(call, std::move(reply));
+  });
+  shell.addPageLeftListener([downloads] { downloads->cancelAll(); });
 }
 
 }  // namespace gearloom

@@ -4,16 +4,17 @@
 
 namespace gearloom {
 
+class ClubFetcher;
 class DesktopShell;
-class HttpFetcher;
-class SavePermits;
+class SaveDialog;
 
-// Downloads streamed from the club server to a file the member chose, never held whole:
-// `download.start` sends the GET (within the page's time limits, which may only be shorter than
-// the shell's) and answers its head, `download.save` streams the body into a path the save dialog
-// returned, `download.progress` reports the bytes written so far and `download.discard` drops a
-// download that will not be saved.
-void registerDownloads(DesktopShell& shell, HttpFetcher& fetcher,
-                       std::shared_ptr<SavePermits> permits);
+// Downloads from the club server, owned by the shell from the request to the saved file; the page
+// only asks and is told. `download.start` sends the GET (within the page's time limits, which may
+// only be shorter than the shell's) and answers its head; `download.save` asks the member for a
+// place in the save dialog and streams the body into it, answering the saved path;
+// `download.progress` reports the bytes written so far and `download.cancel` ends a download
+// at any stage. Every download ends when the page goes away.
+void registerDownloads(DesktopShell& shell, std::shared_ptr<ClubFetcher> club,
+                       std::shared_ptr<SaveDialog> saveDialog);
 
 }  // namespace gearloom

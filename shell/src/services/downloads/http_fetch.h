@@ -17,18 +17,25 @@ namespace gearloom {
 struct ResponseHead {
   int status = 0;
   std::optional<std::string> contentDisposition;
-  // The length of the body as it will be read, when the server gave one.
+  // The coding the body travels in when the server names one (the request asks for identity).
+  std::optional<std::string> contentEncoding;
+  // The length of the body on the wire, when the server gave one.
   std::optional<std::uint64_t> contentLength;
 };
 
-// The body of an answer, read a chunk at a time on the event loop; dropping it ends the exchange.
+// The body of an answer, read a chunk at a time on the event loop, as it travels (never decoded);
+// dropping it ends the exchange.
 class ResponseBody {
  public:
-  // The next bytes (valid during the call only), an empty span at the end, or the failure.
+  // The next bytes (valid during the call only), an empty span at the end, or the failure. The
+  // end is only reported for a body that ended cleanly: a chunked body cut before its last chunk,
+  // or any body whose connection broke, fails.
   using ChunkDone = std::function<void(Result<std::span<const std::uint8_t>>)>;
 
   virtual ~ResponseBody() = default;
   virtual void read(std::size_t most, ChunkDone done) = 0;
+  // Ends the exchange now: a read under way fails soon, later reads fail at once.
+  virtual void cancel() = 0;
 };
 
 struct FetchedResponse {
@@ -48,8 +55,9 @@ inline std::string silenceFailureText(std::chrono::milliseconds limit) {
   return "the server sent nothing for " + std::to_string(limit.count()) + " ms";
 }
 
-// The platform's HTTP client, for a download's one GET. Every callback runs on the thread that
-// called `get` (the event loop's).
+// The platform's HTTP client, for a download's one GET. It asks for the body in the identity
+// coding and follows no redirect. Every callback runs on the thread that called `get` (the event
+// loop's).
 class HttpFetcher {
  public:
   using FetchDone = std::function<void(Result<FetchedResponse>)>;

@@ -1,11 +1,7 @@
-import {
-  ApiError,
-  connectionFailureText,
-  openDownload,
-  setUnauthorizedHandler,
-} from './api-client';
-import type { TransferProgress } from './download-saving';
-import { loadToken, saveSession, setServerBase } from './session';
+import { ApiError, connectionFailureText, setUnauthorizedHandler } from './api-client';
+import { openDownload } from './downloads';
+import type { TransferProgress } from './progress';
+import { clearSession, loadToken, saveSession, setServerBase } from './session';
 import { timeLimits } from './time-limits';
 import { useFakeShellBridge } from '../test-support/shellBridge';
 import { useFakeServer } from '../test-support/fakeServer';
@@ -44,9 +40,21 @@ describe('openDownload inside the shell', () => {
   beforeEach(() => {
     setServerBase('http://club.example:8000');
     saveSession('t1', aUser(), false);
+    bridge.invoke.mockClear();
   });
 
-  it('lets the shell fetch with the token, then streams the body into the chosen file', async () => {
+  it('the shell learns the server address and the token from the session, and forgets the token', () => {
+    setServerBase(' http://club.example:9000/ ');
+    saveSession('t2', aUser(), true);
+    clearSession();
+    expect(bridge.invoke.mock.calls).toEqual([
+      ['club.server', { address: 'http://club.example:9000' }],
+      ['club.token', { token: 't2' }],
+      ['club.token', { token: null }],
+    ]);
+  });
+
+  it('lets the shell fetch, ask for a place and stream the body there, answering the path', async () => {
     answer({
       'download.start': {
         status: 200,
@@ -55,45 +63,55 @@ describe('openDownload inside the shell', () => {
         id: 7,
         size: 3,
       },
-      'dialog.save': '/home/林/下载/报告.pdf',
+      'download.save': { saved: '/home/林/下载/报告.pdf' },
     });
-    const file = await openDownload('/api/granules/3/file');
+    const file = await openDownload('/api/granules/3/file', 3);
     expect(file).toMatchObject({ filename: '../../.config/报告.pdf', size: 3 });
+    // The page passes no token: the shell holds the member's own.
     expect(bridge.invoke).toHaveBeenCalledExactlyOnceWith('download.start', {
       url: 'http://club.example:8000/api/granules/3/file',
-      authorization: 'Bearer t1',
       answerMs: 20_000,
       idleMs: 20_000,
+      size: 3,
     });
 
     await expect(file.save()).resolves.toBe('/home/林/下载/报告.pdf');
+    // The shell makes the name safe for its dialog; the page never hands a path back.
     expect(bridge.invoke.mock.calls.slice(1)).toEqual([
-      ['dialog.save', { options: { defaultPath: '报告.pdf' } }],
-      ['download.save', { id: 7, path: '/home/林/下载/报告.pdf' }],
+      ['download.save', { id: 7, name: '../../.config/报告.pdf' }],
     ]);
     expect(window.__GEARLOOM__!.invokeBytes).not.toHaveBeenCalled();
   });
 
-  it('drops the held body and writes nothing when the dialog is cancelled', async () => {
-    answer({ 'download.start': { status: 200, contentDisposition: null, id: 4, size: null } });
+  it.each([
+    ['the dialog was cancelled', null],
+    ['the download was cancelled', { cancelled: true }],
+  ])('answers null when %s', async (_, saved) => {
+    answer({
+      'download.start': { status: 200, contentDisposition: null, id: 4, size: null },
+      'download.save': saved,
+    });
     const file = await openDownload('/api/granules/3/file');
     expect(file.filename).toBe('download');
     await expect(file.save()).resolves.toBeNull();
-    expect(commands()).toEqual(['download.start', 'dialog.save', 'download.discard']);
+    expect(commands()).toEqual(['download.start', 'download.save']);
   });
 
-  it('drops the held body when the dialog cannot be shown, and passes the failure on', async () => {
-    const broken = new Error('no window for the dialog');
+  it('passes on a dialog that cannot be shown', async () => {
+    const broken = new Error('a save dialog is already open');
     answer({
       'download.start': { status: 200, contentDisposition: null, id: 6, size: null },
-      'dialog.save': broken,
+      'download.save': broken,
     });
     const file = await openDownload('/api/granules/3/file');
     await expect(file.save()).rejects.toBe(broken);
-    expect(bridge.invoke.mock.calls.slice(1)).toEqual([
-      ['dialog.save', { options: { defaultPath: 'download' } }],
-      ['download.discard', { id: 6 }],
-    ]);
+  });
+
+  it('cancels through the shell', async () => {
+    answer({ 'download.start': { status: 200, contentDisposition: null, id: 8, size: null } });
+    const file = await openDownload('/api/granules/3/file');
+    file.cancel();
+    expect(bridge.invoke).toHaveBeenLastCalledWith('download.cancel', { id: 8 });
   });
 
   it.each([
@@ -140,7 +158,6 @@ describe('openDownload inside the shell', () => {
   it('gives the connection error when the answer broke off while saving', async () => {
     answer({
       'download.start': { status: 200, contentDisposition: null, id: 5, size: 10 },
-      'dialog.save': '/tmp/a.bin',
       'download.save': { interrupted: 'the server sent nothing for 20000 ms' },
     });
     const file = await openDownload('/api/granules/3/file');
@@ -152,7 +169,6 @@ describe('openDownload inside the shell', () => {
   it('reports a failed write as a failure that is not an ApiError', async () => {
     answer({
       'download.start': { status: 200, contentDisposition: null, id: 1, size: 1 },
-      'dialog.save': '/tmp/a.bin',
       'download.save': new Error('failed to write file "/tmp/a.bin": No space left on device'),
     });
     const file = await openDownload('/api/granules/3/file');
@@ -161,23 +177,25 @@ describe('openDownload inside the shell', () => {
     expect(failure).not.toBeInstanceOf(ApiError);
   });
 
-  it('reports the bytes the shell has written while it saves', async () => {
+  it('reports the bytes the shell has written while it saves, not while the dialog is open', async () => {
     vi.useFakeTimers();
     let finish = () => {};
+    let progress = { written: 0, saving: false };
     answer({
       'download.start': { status: 200, contentDisposition: null, id: 9, size: 3 * MIB },
-      'dialog.save': '/tmp/big.bin',
-      'download.save': () => new Promise<null>((resolve) => (finish = () => resolve(null))),
-      'download.progress': { written: 1.5 * MIB, total: 3 * MIB },
+      'download.save': () =>
+        new Promise((resolve) => (finish = () => resolve({ saved: '/tmp/big.bin' }))),
+      'download.progress': () => progress,
     });
     const seen: TransferProgress[] = [];
     const file = await openDownload('/api/granules/3/file');
-    const saved = file.save((progress) => seen.push(progress));
+    const saved = file.save((step) => seen.push(step));
+    await vi.advanceTimersByTimeAsync(200);
+    progress = { written: 1.5 * MIB, saving: true };
     await vi.advanceTimersByTimeAsync(200);
     finish();
     await expect(saved).resolves.toBe('/tmp/big.bin');
     expect(seen).toEqual([
-      { done: 0, total: 3 * MIB },
       { done: 1.5 * MIB, total: 3 * MIB },
       { done: 3 * MIB, total: 3 * MIB },
     ]);
