@@ -4,6 +4,7 @@ import {
   ADMIN,
   MEMBER,
   expect,
+  injectFault,
   openWork,
   requestsTo,
   serverCall,
@@ -13,7 +14,7 @@ import {
   tokenOf,
 } from './fixtures';
 import { GRANULE_LABELS } from '../../devserver/lib/store/kinds.js';
-import { approveUnlock, lockedWorkWithFile, type Work } from './works';
+import { approveUnlock, lockedWorkWithFile, unlockedWorkWithFile, type Work } from './works';
 
 const PAGE_SIZE = 8;
 
@@ -158,4 +159,27 @@ test('a member asks to unlock a work, an administrator approves, the member down
   expect(withoutWatermark(saved)).toBe(
     withoutWatermark(await fileAsServed(memberToken, granule.id)),
   );
+});
+
+test('"取消下载" ends a running download: nothing is downloaded and the buttons come back', async ({
+  page,
+}) => {
+  const { work, granule } = await unlockedWorkWithFile(MEMBER);
+  await signIn(page, MEMBER);
+  await openWork(page, work.title);
+  await page.getByRole('tab', { name: new RegExp(`^${GRANULE_LABELS[granule.kind]}`) }).click();
+  // The file's body arrives one byte every second: the download runs until it is cancelled.
+  await injectFault({ path: `/api/granules/${granule.id}/file`, dripMs: 1000 });
+  const downloads: unknown[] = [];
+  page.on('download', (download) => downloads.push(download));
+
+  const fileRow = page.locator('.granule-file').filter({ hasText: granule.file_name ?? '' });
+  await fileRow.getByRole('button', { name: '下载（含水印）' }).click();
+  await expect(fileRow.getByRole('button', { name: '下载中…' })).toBeDisabled();
+  await fileRow.getByRole('button', { name: '取消下载' }).click();
+
+  await expect(fileRow.getByRole('button', { name: '下载（含水印）' })).toBeEnabled();
+  await expect(fileRow.getByRole('button', { name: '取消下载' })).toHaveCount(0);
+  await expect(page.locator('.toast')).toHaveCount(0);
+  expect(downloads).toEqual([]);
 });

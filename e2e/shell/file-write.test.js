@@ -25,16 +25,26 @@ const app = shellForFile({
   },
 });
 
-// Opens the save dialog from the page and answers it with `name` typed (a bare name lands in the
-// folder the dialog opened in); gives the path the page received.
-async function chooseInDialog(name) {
-  await app.shell.execute(`
-    window.e2eChosen = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: 'x.bin' } });`);
+// Answers the open save dialog with `name` typed (a bare name lands in the folder the dialog
+// opened in), confirming the replacement of an existing file when asked to.
+async function answerDialog(name, { replacing = false } = {}) {
   const dialog = await waitForWindow('Save As');
   await pressKey(dialog, 'ctrl+a');
   await typeText(dialog, name);
   await pressKey(dialog, 'Return');
+  if (replacing) {
+    // GTK asks inside the dialog before replacing an existing file; "_Replace" answers it.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await pressKey(dialog, 'alt+r');
+  }
   await waitFor(async () => !(await windowsTitled('Save As')).includes(dialog), 'the dialog');
+}
+
+// Opens the save dialog from the page and answers it with `name`; gives the path the page received.
+async function chooseInDialog(name) {
+  await app.shell.execute(`
+    window.e2eChosen = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: 'x.bin' } });`);
+  await answerDialog(name);
   return app.shell.execute('return await window.e2eChosen;');
 }
 
@@ -127,24 +137,15 @@ function startDownload(url, extra = {}) {
   );
 }
 
-// Saves the held download `id`: the shell's own dialog opens and is answered with `name` typed
-// (a bare name lands in the folder the dialog opened in); gives the shell's answer.
-async function saveDownload(id, name, { replacing = false } = {}) {
+// Saves the held download `id`: the shell's own dialog opens and is answered with `name`; gives
+// the shell's answer.
+async function saveDownload(id, name, options) {
   await app.shell.execute(
     `window.e2eSaved = window.__GEARLOOM__.invoke('download.save', { id: arguments[0], name: 'x.bin' })
        .catch((error) => ({ refused: error.message }));`,
     id,
   );
-  const dialog = await waitForWindow('Save File');
-  await pressKey(dialog, 'ctrl+a');
-  await typeText(dialog, name);
-  await pressKey(dialog, 'Return');
-  if (replacing) {
-    // GTK asks inside the dialog before replacing an existing file; "_Replace" answers it.
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    await pressKey(dialog, 'alt+r');
-  }
-  await waitFor(async () => !(await windowsTitled('Save File')).includes(dialog), 'the dialog');
+  await answerDialog(name, options);
   return app.shell.execute('return await window.e2eSaved;');
 }
 
