@@ -264,9 +264,7 @@ TEST_F(DownloadServiceTest, ASaveCancelledFromThePageLeavesNothingAndKeepsTheOri
   EXPECT_TRUE(body->cancelled);
   EXPECT_EQ(readAll(target), "original");
   EXPECT_EQ(filesInFolder(), std::vector<std::string>{"thesis.docx"});
-  // The read that was under way ends later; it changes nothing.
-  body->resume();
-  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"thesis.docx"});
+  EXPECT_FALSE(body->paused) << "the read under way was ended too";
 }
 
 TEST_F(DownloadServiceTest, LeavingThePageEndsEveryDownloadWhateverItsStage) {

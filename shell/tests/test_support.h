@@ -113,7 +113,11 @@ class FakeBody : public ResponseBody {
 
   void resume() { read(chunkBytes, std::exchange(paused, nullptr)); }
 
-  void cancel() override { cancelled = true; }
+  // As the real fetchers do, a read under way then fails.
+  void cancel() override {
+    cancelled = true;
+    if (paused) std::exchange(paused, nullptr)(Failure{"cancelled"});
+  }
 
  private:
   std::string bytes_;

@@ -64,14 +64,10 @@ class Download : public std::enable_shared_from_this<Download> {
 
   void cancel() {
     if (stage_ == Stage::Ended) return;
+    if (stage_ != Stage::Choosing) return end(Json{{"cancelled", true}});
     // While the dialog is open its answer ends the download.
-    const bool choosing = stage_ == Stage::Choosing;
+    cancelled_ = true;
     body_->cancel();
-    if (choosing) {
-      cancelled_ = true;
-      return;
-    }
-    end(Json{{"cancelled", true}});
   }
 
  private:
