@@ -29,9 +29,7 @@ class DownloadServiceTest : public ::testing::Test {
     return registered.call(CommandCall{.name = std::string(name), .args = std::move(args)});
   }
 
-  std::vector<testing::FakeFetcher::Request>& requests() {
-    return registered.fetcher.requests;
-  }
+  std::vector<testing::FakeFetcher::Request>& requests() { return registered.fetcher.requests; }
 
   // Starts a download and answers it with `head` and `body`; gives the shell's answer.
   CommandResult start(ResponseHead head, std::shared_ptr<ResponseBody> body, Json args = {}) {

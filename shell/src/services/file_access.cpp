@@ -37,14 +37,14 @@ CommandResult writeRequestedFile(SavePermits& permits, const CommandCall& call,
 }  // namespace
 
 void registerFileAccess(DesktopShell& shell, std::shared_ptr<SavePermits> permits) {
-  shell.addCommand({"fs.write_file", kEveryPath,
-                    [permits](const CommandCall& call, const std::optional<Scope>& scope,
-                              Reply reply) {
-                      CommandResult written = writeRequestedFile(*permits, call, scope);
-                      // Whatever failed, the chosen path permits nothing more.
-                      if (!written.ok()) permits->drop();
-                      reply(std::move(written));
-                    }});
+  shell.addCommand(
+      {"fs.write_file", kEveryPath,
+       [permits](const CommandCall& call, const std::optional<Scope>& scope, Reply reply) {
+         CommandResult written = writeRequestedFile(*permits, call, scope);
+         // Whatever failed, the chosen path permits nothing more.
+         if (!written.ok()) permits->drop();
+         reply(std::move(written));
+       }});
 }
 
 }  // namespace gearloom
