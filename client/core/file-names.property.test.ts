@@ -87,7 +87,8 @@ describe('safeFileName', () => {
         const viaHeader = safeFileName(parseContentDisposition(contentDisposition(name)));
         expect(viaHeader).toBe(safeFileName(name));
       }),
-      { numRuns: 500 },
+      // A name with nothing before its extension used to lose itself to the plain fallback.
+      { numRuns: 500, examples: [[' .'], [' . ']] },
     );
   });
 });

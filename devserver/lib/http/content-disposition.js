@@ -22,8 +22,8 @@ function asciiFallback(name) {
 }
 
 export function contentDisposition(fileName, type = 'attachment') {
-  const plain = `${type}; filename="${asciiFallback(fileName)}"`;
-  return /^[\x20-\x7e]*$/.test(fileName) && !/["\\]/.test(fileName)
-    ? plain
-    : `${plain}; filename*=UTF-8''${encodeExtValue(fileName)}`;
+  const fallback = asciiFallback(fileName);
+  const plain = `${type}; filename="${fallback}"`;
+  // Whenever the fallback is not the name itself, the extended form carries the real one.
+  return fallback === fileName ? plain : `${plain}; filename*=UTF-8''${encodeExtValue(fileName)}`;
 }
