@@ -4,7 +4,7 @@
 import { trimText } from './format';
 import type { ProgressListener } from './progress';
 import { clearSession, getServerBase, loadToken } from './session';
-import { timeLimits, Watchdog } from './time-limits';
+import { answerLimits, keepsPace, timeLimits, Watchdog } from './time-limits';
 import { sendReportingUpload, type UploadRequest } from './upload-request';
 
 export class ApiError extends Error {
@@ -74,9 +74,10 @@ function formSize(form: FormData): number {
   return size;
 }
 
-function answerLimitMs(body: BodyInit | null | undefined): number {
-  if (!(body instanceof FormData)) return timeLimits.answerMs;
-  return timeLimits.answerMs + (formSize(body) / timeLimits.uploadBytesPerSecond) * 1000;
+// The time a form takes to go out at a slow line's pace.
+function sendingMs(body: BodyInit | null | undefined): number {
+  if (!(body instanceof FormData)) return 0;
+  return (formSize(body) / timeLimits.uploadBytesPerSecond) * 1000;
 }
 
 /** A server call under way: its answer's head, and its body still to read under the idle limit. */
@@ -92,7 +93,10 @@ async function send(
 ): Promise<Answer> {
   const url = getServerBase() + path;
   // An upload that reports its progress is watched piece by piece instead of given a total.
-  const watchdog = new Watchdog(onUploadProgress ? timeLimits.answerMs : answerLimitMs(init.body));
+  const watchdog = new Watchdog(
+    timeLimits.answerMs + (onUploadProgress ? 0 : sendingMs(init.body)),
+  );
+  if (!onUploadProgress) watchdog.endAfter(timeLimits.requestMs + sendingMs(init.body));
   try {
     const response = onUploadProgress
       ? await sendReportingUpload(url, init, onUploadProgress, watchdog)
@@ -132,13 +136,7 @@ async function* bodyChunks({
   }
 }
 
-async function bodyBytes(answer: Answer): Promise<Uint8Array<ArrayBuffer>> {
-  const chunks: Uint8Array[] = [];
-  let size = 0;
-  for await (const chunk of bodyChunks(answer)) {
-    chunks.push(chunk);
-    size += chunk.length;
-  }
+function joined(chunks: readonly Uint8Array[], size: number): Uint8Array<ArrayBuffer> {
   const bytes = new Uint8Array(size);
   let offset = 0;
   for (const chunk of chunks) {
@@ -148,10 +146,54 @@ async function bodyBytes(answer: Answer): Promise<Uint8Array<ArrayBuffer>> {
   return bytes;
 }
 
-const bodyText = async (answer: Answer) => new TextDecoder().decode(await bodyBytes(answer));
+async function bodyBytes(answer: Answer): Promise<Uint8Array<ArrayBuffer>> {
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  for await (const chunk of bodyChunks(answer)) {
+    chunks.push(chunk);
+    size += chunk.length;
+  }
+  return joined(chunks, size);
+}
+
+/**
+ * The body of a JSON or error answer, whole, or null when it is larger than the answer limit (its
+ * decoded size counts; the rest is not read). Once its first bytes are in it must keep its pace,
+ * else it ends with the connection text.
+ */
+async function cappedBody(answer: Answer): Promise<Uint8Array<ArrayBuffer> | null> {
+  const { maxBytes } = answerLimits;
+  const declared = Number(answer.response.headers.get('Content-Length') ?? NaN);
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  let firstAt: number | null = null;
+  if (!(declared > maxBytes)) {
+    for await (const chunk of bodyChunks(answer)) {
+      size += chunk.length;
+      if (size > maxBytes) break;
+      chunks.push(chunk);
+      const now = Date.now();
+      firstAt ??= now;
+      if (!keepsPace(size, now - firstAt)) {
+        answer.watchdog.controller.abort();
+        throw new ApiError(0, connectionFailureText());
+      }
+    }
+    if (size <= maxBytes) return joined(chunks, size);
+  }
+  answer.watchdog.stop();
+  answer.watchdog.controller.abort();
+  return null;
+}
+
+const bodyText = async (answer: Answer) => {
+  const bytes = await cappedBody(answer);
+  return bytes === null ? null : new TextDecoder().decode(bytes);
+};
 
 // The server's `detail` text when the error body carries one, else the default.
-function errorMessage(bodyText: string, fallback: string): string {
+function errorMessage(bodyText: string | null, fallback: string): string {
+  if (bodyText === null) return fallback;
   try {
     const body: unknown = JSON.parse(bodyText);
     const detail =
@@ -187,14 +229,34 @@ async function exchange(
   if (token) headers.Authorization = `Bearer ${token}`;
   const wireBody = body === undefined ? undefined : isForm ? body : JSON.stringify(body);
 
-  const answer = await send(path, { method, headers, body: wireBody }, onUploadProgress);
+  let answer: Answer;
+  try {
+    answer = await send(path, { method, headers, body: wireBody }, onUploadProgress);
+  } catch (failure) {
+    throw (isForm && token && (await lapsedSignIn())) || failure;
+  }
   const { status, ok } = answer.response;
   if (!ok) throw failureOf(status, await bodyText(answer), failureWord, auth);
   return answer;
 }
 
+/**
+ * A server may refuse an upload with 401 before it has read the body and close the connection
+ * under the rest, which the browser reports as a lost connection. Asking for the member's own
+ * record then tells whether the sign-in has lapsed: its 401 signs out as any other does, and is
+ * the failure the upload reports.
+ */
+async function lapsedSignIn(): Promise<ApiError | null> {
+  try {
+    await apiRequest('/api/me');
+    return null;
+  } catch (failure) {
+    return failure instanceof ApiError && failure.status === 401 ? failure : null;
+  }
+}
+
 // The error of an answer outside 2xx; a 401 first signs out when the request was authorised.
-function failureOf(status: number, bodyText: string, failureWord: string, auth: boolean) {
+function failureOf(status: number, bodyText: string | null, failureWord: string, auth: boolean) {
   const message = errorMessage(bodyText, `${failureWord}（HTTP ${status}）`);
   if (status === 401 && auth) signOut();
   return new ApiError(status, message);
@@ -213,7 +275,10 @@ export async function apiRequest<T = unknown>(
     answer.watchdog.stop();
     return undefined;
   }
-  return JSON.parse(await bodyText(answer)) as T;
+  const text = await bodyText(answer);
+  // An answer larger than any record ends as a lost connection would.
+  if (text === null) throw new ApiError(0, connectionFailureText());
+  return JSON.parse(text) as T;
 }
 
 export const apiGet = <T = unknown>(path: string) => apiRequest<T>(path);

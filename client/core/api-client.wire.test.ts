@@ -22,7 +22,7 @@ import {
   setServerBase,
 } from './session';
 import { MemoryStorage } from './testing/memory-storage';
-import { timeLimits } from './time-limits';
+import { answerLimits, timeLimits } from './time-limits';
 import {
   testControls,
   type Fault,
@@ -390,5 +390,62 @@ describe('time limits', () => {
     const body = { club_name: 'x'.repeat(12) };
     await injectFault({ path: '/api/settings', status: 200, body, dripMs: 50 });
     await expect(apiGet('/api/settings')).resolves.toEqual(body);
+  });
+});
+
+describe('answer limits', () => {
+  const usualTimes = { ...timeLimits };
+  const usualSize = { ...answerLimits };
+  beforeEach(() => Object.assign(answerLimits, { maxBytes: 64 * 1024 }));
+  afterEach(() => {
+    Object.assign(timeLimits, usualTimes);
+    Object.assign(answerLimits, usualSize);
+  });
+
+  it.each<[string, Fault]>([
+    ['an endless answer', { path: '/api/settings', status: 200, body: '[1,', endless: true }],
+    [
+      'an answer larger than the limit',
+      { path: '/api/settings', status: 200, body: { club_name: 'x'.repeat(64 * 1024) } },
+    ],
+  ])('%s ends in the connection text, and the call then works again', async (_, fault) => {
+    await injectFault(fault);
+    const failure = await failureOf(apiGet('/api/settings'));
+    expect(failure).toBeInstanceOf(ApiError);
+    expect(describeError(failure)).toBe(ONLINE_TEXT);
+    await expect(apiGet('/api/settings')).resolves.toHaveProperty('club_name');
+  });
+
+  it('an endless 401 still signs out, with the default text', async () => {
+    await signIn('chenhao');
+    let handled = 0;
+    setUnauthorizedHandler(() => (handled += 1));
+    await injectFault({ path: '/api/me', status: 401, body: 'x', endless: true });
+    expect(await failureOf(apiGet('/api/me'))).toMatchObject({
+      status: 401,
+      message: '请求失败（HTTP 401）',
+    });
+    expect(handled).toBe(1);
+    expect(loadToken()).toBeNull();
+  });
+
+  it('an answer that drips below the lowest pace after its first bytes ends in the connection text', async () => {
+    Object.assign(timeLimits, { rateGraceMs: 300, minAnswerBytesPerSecond: 100 });
+    await injectFault({
+      path: '/api/settings',
+      status: 200,
+      body: { club_name: 'x' },
+      dripMs: 200,
+    });
+    expect(await failureOf(apiGet('/api/settings'))).toMatchObject({ status: 0 });
+  });
+
+  it('an answer that keeps its pace but outlasts the request limit ends in the connection text', async () => {
+    Object.assign(timeLimits, { requestMs: 600, rateGraceMs: 0, minAnswerBytesPerSecond: 1 });
+    const body = { club_name: 'x'.repeat(40) };
+    await injectFault({ path: '/api/settings', status: 200, body, dripMs: 50 });
+    const started = Date.now();
+    expect(await failureOf(apiGet('/api/settings'))).toMatchObject({ status: 0 });
+    expect(Date.now() - started).toBeLessThan(2000);
   });
 });

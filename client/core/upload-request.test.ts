@@ -1,20 +1,23 @@
-import { ApiError, apiRequest, connectionFailureText } from './api-client';
+import { FakeServer } from '../test-support/fakeServer';
+import { ApiError, apiRequest, connectionFailureText, setUnauthorizedHandler } from './api-client';
 import type { TransferProgress } from './progress';
-import { timeLimits } from './time-limits';
+import { initSessionStore, loadToken, saveSession } from './session';
+import { MemoryStorage } from './testing/memory-storage';
+import { answerLimits, timeLimits } from './time-limits';
 
 /** Stands in for XMLHttpRequest: the test plays the upload's events and the answer. */
 class FakeXhr {
   static sent: FakeXhr[] = [];
   status = 0;
   statusText = '';
-  response: ArrayBuffer | null = null;
+  responseText = '';
   responseType = '';
   aborted = false;
   upload: { onprogress: ((event: ProgressEvent) => void) | null; onload: (() => void) | null } = {
     onprogress: null,
     onload: null,
   };
-  onprogress: (() => void) | null = null;
+  onprogress: ((event: ProgressEvent) => void) | null = null;
   onload: (() => void) | null = null;
   onerror: (() => void) | null = null;
   ontimeout: (() => void) | null = null;
@@ -36,7 +39,7 @@ class FakeXhr {
   }
   answer(body: unknown) {
     this.status = 201;
-    this.response = new TextEncoder().encode(JSON.stringify(body)).buffer as ArrayBuffer;
+    this.responseText = JSON.stringify(body);
     this.onload?.();
   }
 }
@@ -99,4 +102,66 @@ describe('an upload that reports its progress', () => {
     expect(request.aborted).toBe(true);
     await expect(outcome).resolves.toEqual({ error: new ApiError(0, connectionFailureText()) });
   });
+});
+
+describe('the answer to an upload', () => {
+  const usualSize = { ...answerLimits };
+  afterEach(() => Object.assign(answerLimits, usualSize));
+
+  it('ends in the connection text once it grows beyond the answer limit, counted decoded', async () => {
+    Object.assign(answerLimits, { maxBytes: 1000 });
+    const { request, outcome } = upload();
+    request.upload.onload?.();
+    request.responseText = 'x'.repeat(1001);
+    request.onprogress?.({ loaded: 10, total: 0, lengthComputable: false } as ProgressEvent);
+    expect(request.aborted).toBe(true);
+    await expect(outcome).resolves.toEqual({ error: new ApiError(0, connectionFailureText()) });
+  });
+});
+
+describe('an upload whose connection breaks', () => {
+  const member = { id: 3, username: 'chenhao', is_admin: false, is_counselor: false };
+  beforeEach(async () => {
+    await initSessionStore({
+      persistent: new MemoryStorage(),
+      perRun: new MemoryStorage(),
+      tokenVault: null,
+    });
+    saveSession('tok', member, true);
+  });
+  afterEach(() => setUnauthorizedHandler(() => undefined));
+
+  function signedInUpload() {
+    const form = new FormData();
+    form.append('title', 'x');
+    const outcome = apiRequest('/api/projects', {
+      method: 'POST',
+      body: form,
+      onUploadProgress: () => {},
+    }).then(
+      (value) => ({ value }),
+      (error: unknown) => ({ error }),
+    );
+    return { request: FakeXhr.sent[0], outcome };
+  }
+
+  it.each([
+    [401, { detail: '登录已过期' }, new ApiError(401, '登录已过期'), null],
+    [200, member, new ApiError(0, connectionFailureText()), 'tok'],
+  ])(
+    'asks for the member: answered %i, the upload fails with %o and the token is %j',
+    async (status, body, failure, tokenAfter) => {
+      const signedOut = vi.fn();
+      setUnauthorizedHandler(signedOut);
+      const server = new FakeServer().on('GET /api/me', { status, body });
+      vi.stubGlobal('fetch', server.fetch);
+      const { request, outcome } = signedInUpload();
+      request.sendsUpTo(40);
+      request.onerror?.();
+      await expect(outcome).resolves.toEqual({ error: failure });
+      expect(server.requestsTo('GET /api/me')[0].headers.get('Authorization')).toBe('Bearer tok');
+      expect(loadToken()).toBe(tokenAfter);
+      expect(signedOut).toHaveBeenCalledTimes(status === 401 ? 1 : 0);
+    },
+  );
 });

@@ -2,7 +2,7 @@
 // fetch has no such events. The answer is handed back as the Response fetch would give.
 
 import type { ProgressListener } from './progress';
-import { timeLimits, type Watchdog } from './time-limits';
+import { answerLimits, timeLimits, type Watchdog } from './time-limits';
 
 export interface UploadRequest {
   method: string;
@@ -21,8 +21,15 @@ function headersOf(raw: string): Headers {
   return headers;
 }
 
+// How much of the answer has arrived, decoded: the text read so far, or more when the transport
+// says so.
+function answerSize(request: XMLHttpRequest, event: ProgressEvent): number {
+  return Math.max(event.loaded, request.responseText.length);
+}
+
 /**
- * Rejects with a TypeError, as fetch does, when no answer arrives or the watchdog runs out: every
+ * Rejects with a TypeError, as fetch does, when no answer arrives, when the answer grows beyond
+ * the answer limit, or when the watchdog runs out: every
  * piece of the body that goes out, and of the answer that comes in, restarts it with the idle
  * limit; once the body is out, the server gets the answer limit to begin its answer.
  */
@@ -36,17 +43,21 @@ export function sendReportingUpload(
     const request = new XMLHttpRequest();
     request.open(method, url);
     for (const [name, value] of Object.entries(headers)) request.setRequestHeader(name, value);
-    request.responseType = 'arraybuffer';
+    // Text, so that the answer's decoded size can be watched while it arrives.
+    request.responseType = 'text';
     watchdog.controller.signal.addEventListener('abort', () => request.abort());
     request.upload.onprogress = (event) => {
       watchdog.restart(timeLimits.idleMs);
       onProgress({ done: event.loaded, total: event.lengthComputable ? event.total : null });
     };
     request.upload.onload = () => watchdog.restart(timeLimits.answerMs);
-    request.onprogress = () => watchdog.restart(timeLimits.idleMs);
+    request.onprogress = (event) => {
+      if (answerSize(request, event) > answerLimits.maxBytes) request.abort();
+      else watchdog.restart(timeLimits.idleMs);
+    };
     request.onload = () =>
       resolve(
-        new Response(NULL_BODY_STATUSES.has(request.status) ? null : request.response, {
+        new Response(NULL_BODY_STATUSES.has(request.status) ? null : request.responseText, {
           status: request.status,
           statusText: request.statusText,
           headers: headersOf(request.getAllResponseHeaders()),

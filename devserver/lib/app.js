@@ -6,7 +6,7 @@ import { createSessions } from './auth/sessions.js';
 import { buildState } from './store/state.js';
 import { apiRoutes } from './routes/index.js';
 import { createContext } from './context.js';
-import { createFaults, performFault } from './testing/faults.js';
+import { createFaults, performFault, writeEndlessReply } from './testing/faults.js';
 import { createJournal } from './testing/journal.js';
 import { testRoutes } from './testing/routes.js';
 
@@ -44,11 +44,17 @@ export function createApp(seed, { testMode = false } = {}) {
     if (testMode && !testPath) {
       const fault = app.testing.faults.take(req.method, url.pathname);
       if (fault) {
-        // Read first, so the journal shows what was sent even when a fault answers.
-        await ctx.body().catch(() => null);
+        // Read first, so the journal shows what was sent even when a fault answers; unless the
+        // fault answers early, as a server that refuses a request before taking its body.
+        if (!fault.early) await ctx.body().catch(() => null);
         const outcome = await performFault(fault, req);
         if (outcome === 'dropped') return { dropped: true };
-        delivery = { dripMs: fault.dripMs, cutAfter: fault.cutAfter };
+        delivery = {
+          dripMs: fault.dripMs,
+          cutAfter: fault.cutAfter,
+          endless: fault.endless,
+          early: fault.early,
+        };
         if (outcome) return { reply: outcome, delivery };
       }
     }
@@ -82,9 +88,15 @@ export function createApp(seed, { testMode = false } = {}) {
       reply = { ...reply, headers: { ...reply.headers, ...corsHeaders(req.headers.origin) } };
     }
     if (journaled) app.testing.journal.record(req, ctx.rawBody, reply.status);
-    writeReply(res, reply, delivery);
-    // A refused upload may still be arriving: drain it so the client reads the answer.
-    if (!req.complete) req.resume();
+    if (delivery.endless) writeEndlessReply(res, reply);
+    else writeReply(res, reply, delivery);
+    if (delivery.early) {
+      // The connection closes under the rest of the request's body once the answer is out.
+      res.once('finish', () => req.socket.destroy());
+    } else if (!req.complete) {
+      // A refused upload may still be arriving: drain it so the client reads the answer.
+      req.resume();
+    }
   }
 
   return { handle };

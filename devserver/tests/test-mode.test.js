@@ -1,3 +1,4 @@
+import { request } from 'node:http';
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer } from '../main.js';
@@ -85,6 +86,58 @@ test('a cut answer promises its whole length and breaks off after its first byte
   assert.equal(res.status, 200);
   assert.ok(Number(res.headers.get('content-length')) > 5);
   await assert.rejects(res.arrayBuffer());
+});
+
+test('an endless answer repeats its body for as long as the client reads', async () => {
+  await server.controls.injectFault({
+    path: '/api/settings',
+    status: 200,
+    body: 'ab',
+    endless: true,
+  });
+  const res = await server.call('/api/settings');
+  assert.equal(res.status, 200);
+  assert.equal(res.headers.get('content-length'), null);
+  const reader = res.body.getReader();
+  let text = '';
+  while (text.length < 4 * 65536) text += Buffer.from((await reader.read()).value).toString();
+  await reader.cancel();
+  assert.match(text, /^(ab)+a?$/);
+  assert.equal((await server.call('/api/settings')).status, 200, 'the server still answers');
+});
+
+test('a binary body is sent as given', async () => {
+  const bytes = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x00, 0xff]);
+  await server.controls.injectFault({
+    path: '/media/logo.png',
+    status: 200,
+    bodyBase64: bytes.toString('base64'),
+    contentType: 'image/png',
+  });
+  const res = await server.call('/media/logo.png');
+  assert.equal(res.headers.get('content-type'), 'image/png');
+  assert.deepEqual(Buffer.from(await res.arrayBuffer()), bytes);
+});
+
+test('an early answer comes before the request body is read, then the connection closes', async () => {
+  await server.controls.injectFault({
+    path: '/api/projects',
+    method: 'POST',
+    status: 401,
+    early: true,
+  });
+  // Only 64 KiB of the 64 MiB announced go out: the request closes only because the server closes.
+  const status = await new Promise((resolve, reject) => {
+    const url = new URL('/api/projects', server.url);
+    const req = request(url, { method: 'POST', headers: { 'Content-Length': String(64 << 20) } });
+    req.on('error', reject);
+    req.on('response', (res) => {
+      res.resume();
+      req.on('close', () => resolve(res.statusCode));
+    });
+    req.write(Buffer.alloc(65536));
+  });
+  assert.equal(status, 401);
 });
 
 test('reset restores the fixture state and clears pending faults', async () => {

@@ -16,6 +16,12 @@ export interface Fault {
   drop?: boolean;
   /** Send the answer's head with its full length, then this many bytes of its body, then break. */
   cutAfter?: number;
+  /** A binary body, base64-encoded, in place of `body`. */
+  bodyBase64?: string;
+  /** Repeat the body without end for as long as the client reads. */
+  endless?: boolean;
+  /** Answer before reading the request's body, then close the connection under the rest. */
+  early?: boolean;
 }
 
 /** One request as the journal recorded it. */

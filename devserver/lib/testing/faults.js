@@ -1,6 +1,7 @@
 // Injected faults for tests: the next N requests matching a path (and method) are delayed,
 // answered with a given status and body, have their connection dropped, get their answer's body
-// one byte at a time, or have their answer cut off after its first bytes.
+// one byte at a time or repeated without end, have their answer cut off after its first bytes, or
+// are answered before their own body is read.
 import { setTimeout as sleep } from 'node:timers/promises';
 import { invalid, issue } from '../http/validation.js';
 
@@ -38,6 +39,9 @@ function checkFaultRequest(request) {
       issue('int_type', ['body', 'cutAfter'], 'cutAfter 应为非负整数', request.cutAfter),
     );
   }
+  if (request?.bodyBase64 !== undefined && typeof request.bodyBase64 !== 'string') {
+    problems.push(issue('string_type', ['body', 'bodyBase64'], 'bodyBase64 应为 base64 文本'));
+  }
   if (problems.length) throw invalid(problems);
   return count;
 }
@@ -60,6 +64,9 @@ export function createFaults() {
         drop: Boolean(request.drop),
         dripMs: request.dripMs ?? 0,
         cutAfter: request.cutAfter ?? null,
+        bodyBase64: request.bodyBase64 ?? null,
+        endless: Boolean(request.endless),
+        early: Boolean(request.early),
       };
       faults.push(fault);
       return fault;
@@ -88,6 +95,12 @@ const JSON_TYPE = 'application/json; charset=utf-8';
 
 function faultBody(fault) {
   if (fault.status === 204 || fault.status === 304) return { body: null, type: null };
+  if (fault.bodyBase64 !== null) {
+    return {
+      body: Buffer.from(fault.bodyBase64, 'base64'),
+      type: fault.contentType ?? 'application/octet-stream',
+    };
+  }
   if (fault.body === undefined) {
     return { body: Buffer.from(JSON.stringify({ detail: '注入的故障' })), type: JSON_TYPE };
   }
@@ -110,4 +123,17 @@ export async function performFault(fault, req) {
   if (fault.status === null) return null;
   const { body, type } = faultBody(fault);
   return { status: fault.status, headers: type ? { 'Content-Type': type } : {}, body };
+}
+
+// The head at once, then the body again and again as fast as the client takes it, until it leaves.
+export function writeEndlessReply(res, reply) {
+  const headers = { ...reply.headers };
+  res.writeHead(reply.status, headers);
+  const piece = reply.body?.length ? reply.body : Buffer.from(' ');
+  const block = Buffer.concat(Array(Math.ceil(65536 / piece.length)).fill(piece));
+  const pump = () => {
+    while (!res.destroyed && res.write(block));
+  };
+  res.on('drain', pump);
+  pump();
 }
