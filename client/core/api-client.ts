@@ -1,6 +1,7 @@
 // The one road to the club server: URL from the stored address, the bearer token, one error type,
 // sign-out on 401, and the Chinese texts the views show for failures.
 
+import { joinChunks } from './bytes';
 import { trimText } from './format';
 import type { ProgressListener } from './progress';
 import { clearSession, getServerBase, loadToken } from './session';
@@ -136,24 +137,10 @@ async function* bodyChunks({
   }
 }
 
-function joined(chunks: readonly Uint8Array[], size: number): Uint8Array<ArrayBuffer> {
-  const bytes = new Uint8Array(size);
-  let offset = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, offset);
-    offset += chunk.length;
-  }
-  return bytes;
-}
-
 async function bodyBytes(answer: Answer): Promise<Uint8Array<ArrayBuffer>> {
   const chunks: Uint8Array[] = [];
-  let size = 0;
-  for await (const chunk of bodyChunks(answer)) {
-    chunks.push(chunk);
-    size += chunk.length;
-  }
-  return joined(chunks, size);
+  for await (const chunk of bodyChunks(answer)) chunks.push(chunk);
+  return joinChunks(chunks);
 }
 
 /**
@@ -179,7 +166,7 @@ async function cappedBody(answer: Answer): Promise<Uint8Array<ArrayBuffer> | nul
         throw new ApiError(0, connectionFailureText());
       }
     }
-    if (size <= maxBytes) return joined(chunks, size);
+    if (size <= maxBytes) return joinChunks(chunks);
   }
   answer.watchdog.stop();
   answer.watchdog.controller.abort();

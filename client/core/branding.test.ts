@@ -125,6 +125,15 @@ describe('logoUrl', () => {
       settings({ logo_url: '/logo', logo_updated_at: "a b(1)!~*'_版" }),
       "http://club.example:8000/logo?v=a%20b(1)!~*'_%E7%89%88",
     ],
+    [settings({ logo_url: '@evil.example/x.png' }), null],
+    [settings({ logo_url: '//evil.example/x.png' }), null],
+    [settings({ logo_url: '/\\evil.example/x.png' }), null],
+    [settings({ logo_url: 'media/logo.png' }), null],
+    [settings({ logo_url: 'http://evil.example/x.png' }), null],
+    [
+      settings({ logo_url: '/@evil.example/x.png' }),
+      'http://club.example:8000/@evil.example/x.png',
+    ],
   ])('%#: builds %s', (given, address) => {
     expect(logoUrl(given)).toBe(address);
   });

@@ -76,13 +76,24 @@ export function applyTheme(settings: ClubSettings | null | undefined): void {
   document.title = clubName(settings);
 }
 
-/** The absolute address of the club logo, or null when there is none. */
+/**
+ * The absolute address of the club logo, or null when there is none. The logo must be a path on
+ * the club server: an address that the server's text would turn into another host (such as
+ * "@elsewhere/x.png" or "//elsewhere/x.png") counts as no logo.
+ */
 export function logoUrl(settings: ClubSettings): string | null {
-  if (!settings.logo_url) return null;
+  const path = settings.logo_url;
+  if (!path || !path.startsWith('/') || path.startsWith('//') || path.includes('\\')) return null;
   const version = settings.logo_updated_at
     ? `?v=${encodeURIComponent(settings.logo_updated_at)}`
     : '';
-  return getServerBase() + settings.logo_url + version;
+  const base = getServerBase();
+  const address = base + path + version;
+  try {
+    return new URL(address).origin === new URL(base).origin ? address : null;
+  } catch {
+    return null;
+  }
 }
 
 const THEME_COLOR = /^#[0-9a-f]{6}$/i;

@@ -17,6 +17,8 @@ export interface RecordedRequest {
 export interface FakeReply {
   status?: number;
   body?: unknown;
+  /** Raw bytes sent instead of a JSON `body`, e.g. an image. */
+  bytes?: Uint8Array<ArrayBuffer>;
   headers?: Record<string, string>;
 }
 
@@ -116,7 +118,8 @@ function decodeBody(body: BodyInit | null | undefined): unknown {
   }
 }
 
-function jsonResponse({ status = 200, body, headers = {} }: FakeReply): Response {
+function jsonResponse({ status = 200, body, bytes, headers = {} }: FakeReply): Response {
+  if (bytes) return new Response(bytes, { status, headers });
   const noBody = status === 204 || body === undefined;
   return new Response(noBody ? null : JSON.stringify(body), {
     status,

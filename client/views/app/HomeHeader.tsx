@@ -1,5 +1,6 @@
 import { roleLabel, type ClubSettings, type User } from '../../core/records';
 import { clubName, logoUrl } from '../../core/branding';
+import { useLogoImage } from '../common/useLogoImage';
 
 /**
  * Shown on the inbox button; larger counts read "99+" (the panel head shows the full count). A
@@ -24,7 +25,7 @@ export function HomeHeader({
   onFeedback: () => void;
   onSignOut: () => void;
 }) {
-  const logo = settings ? logoUrl(settings) : null;
+  const logo = useLogoImage(settings ? logoUrl(settings) : null);
   return (
     <header class="home-header">
       <div class="home-brand">

@@ -6,8 +6,10 @@ import { deferred, useFakeServer } from '../../test-support/fakeServer';
 import { aMessage, aUser, someSettings } from '../../test-support/records';
 import { useEmptyStorage } from '../../test-support/storage';
 import { useFakeShellBridge } from '../../test-support/shellBridge';
+import { pngHead, useLogoAddresses } from '../../test-support/images';
 
 const server = useFakeServer();
+const logoAddresses = useLogoAddresses();
 useEmptyStorage();
 
 const NO_MESSAGES: InboxContents = { unread: 0, items: [] };
@@ -262,15 +264,16 @@ describe('header', () => {
 
   it('shows the club name and logo from the settings, else the default name', async () => {
     const view = renderShell(NO_MESSAGES);
+    server.on('GET /media/logo.png?v=1', { bytes: pngHead(64, 64) });
     view.rerender(shell(someSettings({ logo_url: '/media/logo.png', logo_updated_at: '1' })));
     expect(screen.getByText('齿轮社')).toBeInTheDocument();
-    expect(document.querySelector('.home-brand-logo')).toHaveAttribute(
-      'src',
-      'http://127.0.0.1:8000/media/logo.png?v=1',
+    await waitFor(() =>
+      expect(document.querySelector('.home-brand-logo')).toHaveAttribute('src', 'blob:logo/1'),
     );
 
     view.rerender(shell());
     expect(screen.getByText('Gearloom')).toBeInTheDocument();
     expect(document.querySelector('.home-brand-logo')).toBeNull();
+    expect(logoAddresses.revoked).toEqual(['blob:logo/1']);
   });
 });

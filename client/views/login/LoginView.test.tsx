@@ -6,9 +6,12 @@ import { deferred, unreachable, useFakeServer } from '../../test-support/fakeSer
 import { aUser } from '../../test-support/records';
 import { useEmptyStorage } from '../../test-support/storage';
 import { useFakeShellBridge } from '../../test-support/shellBridge';
+import { pngHead, useLogoAddresses } from '../../test-support/images';
+import { LOGO_FETCH_MAX_BYTES } from '../../core/logo-image';
 
 const server = useFakeServer();
 useEmptyStorage();
+useLogoAddresses();
 
 const UNREACHABLE_TEXT =
   '连不上服务器。若你在社团/实验室局域网内测，请点下方「服务器设置」，把地址改成发起人提供的 http://<内网IP>:8000';
@@ -38,25 +41,48 @@ describe('card', () => {
     expect(document.querySelector('.logo-badge')).toHaveTextContent('G');
   });
 
-  it('shows the club logo, name and welcome text from the settings', () => {
-    render(
-      <LoginView
-        settings={{
-          club_name: '齿轮社',
-          theme_color: '#B00020',
-          welcome_text: '欢迎回来',
-          logo_url: '/media/logo.png',
-          logo_updated_at: '2025-01-01T08:00:00',
-        }}
-        onAuthed={() => {}}
-      />,
-    );
+  const clubSettings = (logo_url: string) => ({
+    club_name: '齿轮社',
+    theme_color: '#B00020',
+    welcome_text: '欢迎回来',
+    logo_url,
+    logo_updated_at: '2025-01-01T08:00:00',
+  });
+
+  it('shows the club logo, name and welcome text from the settings', async () => {
+    server.on('GET /media/logo.png?v=2025-01-01T08%3A00%3A00', { bytes: pngHead(512, 512) });
+    render(<LoginView settings={clubSettings('/media/logo.png')} onAuthed={() => {}} />);
     expect(screen.getByRole('heading', { name: '齿轮社' })).toBeInTheDocument();
     expect(screen.getByText('欢迎回来')).toBeInTheDocument();
-    expect(document.querySelector('img.logo-badge.logo-img')).toHaveAttribute(
-      'src',
-      'http://127.0.0.1:8000/media/logo.png?v=2025-01-01T08%3A00%3A00',
+    await waitFor(() =>
+      expect(document.querySelector('img.logo-badge.logo-img')).toHaveAttribute(
+        'src',
+        'blob:logo/1',
+      ),
     );
+    const [fetched] = server.requestsTo('GET /media/logo.png?v=2025-01-01T08%3A00%3A00');
+    expect(fetched.url).toBe('http://127.0.0.1:8000/media/logo.png?v=2025-01-01T08%3A00%3A00');
+    expect(fetched.headers.get('Authorization')).toBeNull();
+  });
+
+  it.each([
+    ['declares more pixels than the limit', pngHead(20000, 20000)],
+    ['is larger than the fetch limit', new Uint8Array(LOGO_FETCH_MAX_BYTES + 1)],
+    ['is no image', new TextEncoder().encode('<svg xmlns="http://www.w3.org/2000/svg"/>')],
+  ])('keeps the "G" badge for a logo that %s', async (_, bytes) => {
+    server.on('GET /media/logo.png?v=2025-01-01T08%3A00%3A00', { bytes });
+    render(<LoginView settings={clubSettings('/media/logo.png')} onAuthed={() => {}} />);
+    await waitFor(() => expect(server.requests).toHaveLength(1));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(document.querySelector('img.logo-badge')).toBeNull();
+    expect(document.querySelector('.logo-badge')).toHaveTextContent('G');
+  });
+
+  it('never fetches a logo the address would place on another host', async () => {
+    render(<LoginView settings={clubSettings('@evil.example/x.png')} onAuthed={() => {}} />);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(server.requests).toEqual([]);
+    expect(document.querySelector('.logo-badge')).toHaveTextContent('G');
   });
 
   it('shows the remember box only on the "登录" tab, ticked from the stored choice', async () => {

@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import type { ClubSettings, User } from '../../../core/records';
 import { useFakeServer, type FakeReply } from '../../../test-support/fakeServer';
 import { aUser, someSettings } from '../../../test-support/records';
+import { pngHead } from '../../../test-support/images';
 import {
   ADMIN,
   ROUTES,
@@ -15,10 +16,16 @@ import {
 } from '../testing/profileKit';
 
 const server = useFakeServer();
-const createObjectURL = vi.fn((_file: Blob) => `blob:preview/${createObjectURL.mock.calls.length}`);
+// Chosen files get numbered previews; the server's logo, once it passed its checks, its own.
+let chosen = 0;
+const createObjectURL = vi.fn((blob: Blob) =>
+  blob instanceof File ? `blob:preview/${++chosen}` : 'blob:server-logo',
+);
 const revokeObjectURL = vi.fn();
 
 beforeEach(() => {
+  chosen = 0;
+  server.on('GET /media/club-logo?v=1', { bytes: pngHead(256, 256) });
   createObjectURL.mockClear();
   revokeObjectURL.mockClear();
   vi.stubGlobal(
@@ -152,10 +159,7 @@ describe('logo', () => {
     expect(logoChooser().value).toBe('');
     if (refusal) {
       expect(toast()).toHaveTextContent(refusal);
-      expect(within(preview()).getByRole('img')).toHaveAttribute(
-        'src',
-        'http://127.0.0.1:8000/media/club-logo?v=1',
-      );
+      expect(within(preview()).getByRole('img')).toHaveAttribute('src', 'blob:server-logo');
       expect(restoreButton()).toBeInTheDocument();
     } else {
       expect(toast()).toBeNull();
@@ -192,10 +196,7 @@ describe('logo', () => {
     expect(revokeObjectURL).toHaveBeenCalledWith('blob:preview/1');
     showSettings(WITH_LOGO);
     await settle();
-    expect(within(preview()).getByRole('img')).toHaveAttribute(
-      'src',
-      'http://127.0.0.1:8000/media/club-logo?v=1',
-    );
+    expect(within(preview()).getByRole('img')).toHaveAttribute('src', 'blob:server-logo');
   });
 
   it('when the logo upload fails the texts stay saved, the logo stays chosen, nothing reloads', async () => {

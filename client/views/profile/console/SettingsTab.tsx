@@ -11,6 +11,7 @@ import { trimText } from '../../../core/format';
 import type { ClubSettings, User } from '../../../core/records';
 import { deleteLogo, saveSettings, uploadLogo } from '../../../core/api/settings';
 import { DropHint, useFileDrop } from '../../common/useFileDrop';
+import { useLogoImage } from '../../common/useLogoImage';
 import { CounselorList } from './CounselorList';
 import type { ConsoleTools } from './consoleTools';
 import { Field } from '../../common/Field';
@@ -131,7 +132,8 @@ export function SettingsTab({
   const logoDrop = useFileDrop((files) => takeLogo(files[0]), tools.busy);
 
   const currentLogo = settings ? logoUrl(settings) : null;
-  const previewImage = logo.preview ?? currentLogo;
+  const currentImage = useLogoImage(currentLogo);
+  const previewImage = logo.preview ?? currentImage;
 
   return (
     <>
