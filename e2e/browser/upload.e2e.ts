@@ -1,5 +1,14 @@
 import type { Page } from '@playwright/test';
-import { MEMBER, expect, requestsTo, signIn, test } from './fixtures';
+import {
+  MEMBER,
+  expect,
+  homeTabs,
+  injectFault,
+  loginButton,
+  requestsTo,
+  signIn,
+  test,
+} from './fixtures';
 
 const ATTACHMENT = {
   name: 'aim_control.py',
@@ -73,4 +82,32 @@ test('the wizard sends one multipart work with only the filled parts, then the h
     { name: 'file_algorithm', filename: ATTACHMENT.name, size: ATTACHMENT.buffer.length },
   ]);
   expect(uploads[0].status).toBe(201);
+});
+
+test('a 401 that arrives in the middle of an upload returns the member to the login card', async ({
+  page,
+}) => {
+  await signIn(page, MEMBER);
+  await page.getByRole('button', { name: '+ 上传作品' }).click();
+  await page.getByPlaceholder('如：视觉分拣小车').fill('中途失效的作品');
+  await page.getByPlaceholder('硬件赛道 / 软件赛道…').fill('RoboMaster');
+  await page.getByPlaceholder('2026', { exact: true }).fill('2025');
+  await page.getByPlaceholder('用一句话说明作品亮点').fill('上传途中登录失效');
+  await page.getByRole('button', { name: '下一步' }).click();
+  await attach(page, '算法代码', {
+    name: 'weights.bin',
+    mimeType: 'application/octet-stream',
+    buffer: Buffer.alloc(40 * 1024 * 1024, 7),
+  });
+  await page.getByRole('button', { name: '下一步' }).click();
+
+  // The server refuses the upload before reading its body and closes the connection under the
+  // rest; the sign-in has lapsed, so the member's own record is refused too.
+  await injectFault({ path: '/api/projects', method: 'POST', status: 401, early: true });
+  await injectFault({ path: '/api/me', status: 401, body: { detail: '登录已过期' } });
+  await page.getByRole('button', { name: '确认提交' }).click();
+
+  await expect(loginButton(page)).toBeVisible();
+  await expect(homeTabs(page)).toHaveCount(0);
+  expect(await page.evaluate(() => sessionStorage.getItem('glm.token'))).toBeNull();
 });
