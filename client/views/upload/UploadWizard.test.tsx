@@ -31,7 +31,7 @@ class FakeUpload {
   body: unknown;
   status = 0;
   statusText = '';
-  response: ArrayBuffer | null = null;
+  responseText = '';
   responseType = '';
   upload: { onprogress: ((event: ProgressEvent) => void) | null } = { onprogress: null };
   onload: (() => void) | null = null;
@@ -54,7 +54,7 @@ class FakeUpload {
   }
   answer(status: number, body: unknown) {
     this.status = status;
-    this.response = new TextEncoder().encode(JSON.stringify(body)).buffer as ArrayBuffer;
+    this.responseText = JSON.stringify(body);
     this.onload?.();
   }
 }
