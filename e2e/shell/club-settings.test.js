@@ -83,7 +83,8 @@ test('a logo of exactly 2 MiB chosen for upload shows in the header and on the l
   await imageShown("//*[contains(@class, 'cfg-logo-preview')]/img[starts-with(@src, 'blob:')]");
 
   await run.app.click(await run.app.find(byRole('button', '保存设置')));
-  const headerLogo = `${HOME_HEADER}//img[contains(@src, '/media/club-logo')]`;
+  // The server's logo shows through a local copy, once it passed its checks.
+  const headerLogo = `${HOME_HEADER}//img[starts-with(@src, 'blob:')]`;
   await imageShown(headerLogo);
   const settings = await run.server.call('/api/settings');
   const served = await fetch(`${run.server.url}${settings.logo_url}`);
@@ -91,5 +92,5 @@ test('a logo of exactly 2 MiB chosen for upload shows in the header and on the l
 
   await run.app.click(await run.app.find(byRole('button', '退出登录')));
   await run.app.waitForElement(LOGIN_BUTTON);
-  await imageShown("//img[contains(@class, 'logo-img') and contains(@src, '/media/club-logo')]");
+  await imageShown("//img[contains(@class, 'logo-img') and starts-with(@src, 'blob:')]");
 });
