@@ -23,6 +23,8 @@ const userText = JSON.stringify(user);
 class FakeVault implements TokenVault {
   calls: string[] = [];
   failing = false;
+  /** Answers like a keyring that exists but does not take the token. */
+  refusing = false;
   constructor(public token: string | null = null) {}
   async read() {
     if (this.failing) throw new Error('locked');
@@ -31,7 +33,9 @@ class FakeVault implements TokenVault {
   async write(token: string) {
     this.calls.push(`write ${token}`);
     if (this.failing) throw new Error('locked');
+    if (this.refusing) return false;
     this.token = token;
+    return true;
   }
   async remove() {
     this.calls.push('remove');
@@ -259,6 +263,38 @@ describe('failing storages', () => {
     expect(vault.calls).toEqual(['write tok-1', 'remove']);
     expect(store.loadToken()).toBeNull();
     expect(removalFailed).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('a remembered sign-in the vault does not take', () => {
+  it.each([
+    ['refuses it', (vault: FakeVault) => (vault.refusing = true)],
+    ['fails', (vault: FakeVault) => (vault.failing = true)],
+  ])('when the vault %s, stays for this run only and says so', async (_, spoil) => {
+    const { store, vault, persistent, perRun, removalFailed } = setup();
+    spoil(vault!);
+    store.saveSession('tok', user, true);
+    expect(await store.sessionKept()).toBe(false);
+    expect(store.loadToken()).toBe('tok');
+    expect(store.loadUser()).toEqual(user);
+    expect(perRun.getItem('glm.token')).toBe('tok');
+    expect(perRun.getItem('glm.user')).toBe(userText);
+    expect(persistent.getItem('glm.user')).toBeNull();
+    expect(persistent.getItem('glm.remember')).toBe('1');
+    expect(vault!.calls).toEqual(['write tok']);
+    expect(removalFailed).not.toHaveBeenCalled();
+  });
+
+  it('a session the vault took, or one not remembered, is kept as asked', async () => {
+    const { store, vault, persistent } = setup();
+    store.saveSession('tok', user, true);
+    expect(await store.sessionKept()).toBe(true);
+    expect(vault!.token).toBe('tok');
+    expect(persistent.getItem('glm.user')).toBe(userText);
+
+    store.saveSession('run', user, false);
+    expect(await store.sessionKept()).toBe(true);
+    expect(store.loadToken()).toBe('run');
   });
 });
 

@@ -38,32 +38,51 @@ export interface SessionStore {
   saveSession(token: string, user: User, remember: boolean): void;
   loadRemember(): boolean;
   clearSession(): void;
+  /**
+   * Resolves once a remembered session is in the vault: true, or false when the vault did not take
+   * the token, which then stays for this run only. Sessions not remembered resolve true at once.
+   */
+  sessionKept(): Promise<boolean>;
 }
 
-// The vault's value held in memory; vault calls run one after another in the background and
-// their failures are dropped, like any other storage failure, except a failed removal: the member
-// must learn that the token is still on the machine.
+/** The vault's value held in memory, and whether its last write outlives this run. */
+interface VaultMirror extends KeyValueStorage {
+  lastWrite: Promise<boolean>;
+  /** Forgets the value here only: the vault kept no copy of it. */
+  forget(): void;
+}
+
+// Vault calls run one after another in the background and their failures are dropped, like any
+// other storage failure, except a failed removal: the member must learn that the token is still on
+// the machine. A write that fails is one the vault did not take.
 function vaultMirror(
   vault: TokenVault,
   initial: string | null,
   onRemovalFailed: () => void,
-): KeyValueStorage {
+): VaultMirror {
   let value = initial;
   let queue: Promise<void> = Promise.resolve();
   const enqueue = (operation: () => Promise<void>) => {
     queue = queue.then(operation).catch(() => undefined);
   };
-  return {
+  const mirror: VaultMirror = {
+    lastWrite: Promise.resolve(true),
     getItem: () => value,
     setItem: (_key, token) => {
       value = token;
-      enqueue(() => vault.write(token));
+      mirror.lastWrite = new Promise((taken) =>
+        enqueue(() => vault.write(token).then(taken, () => taken(false))),
+      );
     },
     removeItem: () => {
       value = null;
       enqueue(() => vault.remove().catch(onRemovalFailed));
     },
+    forget: () => {
+      value = null;
+    },
   };
+  return mirror;
 }
 
 export function createSessionStore(deps: SessionStoreDeps): SessionStore {
@@ -144,6 +163,18 @@ export function createSessionStore(deps: SessionStoreDeps): SessionStore {
       storageRemove(USER_KEY);
       storageRemove(REMEMBER_KEY);
     },
+    async sessionKept() {
+      const token = tokenHome?.getItem(TOKEN_KEY) ?? null;
+      if (!tokenHome || token === null || (await tokenHome.lastWrite)) return true;
+      // Still the session the write was for: keep it for this run, with the remember choice.
+      if (tokenHome.getItem(TOKEN_KEY) === token) {
+        const user = storageRead(USER_KEY);
+        tokenHome.forget();
+        storageWrite(TOKEN_KEY, token, false);
+        if (user !== null) storageWrite(USER_KEY, user, false);
+      }
+      return false;
+    },
   };
 }
 
@@ -215,6 +246,8 @@ export const saveSession = (token: string, user: User, remember: boolean) => {
   store.saveSession(token, user, remember);
   tellShellToken(token);
 };
+/** Whether the session just saved outlives this run; see `SessionStore.sessionKept`. */
+export const sessionKept = () => store.sessionKept();
 /** False only when "remember me" was explicitly turned off. */
 export const loadRemember = () => store.loadRemember();
 /** Forgets token, user and remember flag; the server address stays. */

@@ -61,7 +61,8 @@ export function tellShellToken(token: string | null): void {
 /** The shell's protected store for the remembered token. */
 export interface TokenVault {
   read(): Promise<string | null>;
-  write(token: string): Promise<void>;
+  /** True when the token outlives this run; false when the system keyring did not take it. */
+  write(token: string): Promise<boolean>;
   remove(): Promise<void>;
 }
 
@@ -74,7 +75,7 @@ export function shellTokenVault(): TokenVault | null {
       return typeof token === 'string' ? token : null;
     },
     async write(token) {
-      await invoke('vault.write', { token });
+      return (await invoke('vault.write', { token })) !== false;
     },
     async remove() {
       await invoke('vault.remove');

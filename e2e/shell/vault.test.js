@@ -8,7 +8,7 @@ import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { lockKeyring, rememberedTokenItems, startSecretService } from './secret-service.js';
-import { filesHolding, startShell, temporaryHome } from './webdriver.js';
+import { filesHolding, startShell, temporaryHome, waitFor } from './webdriver.js';
 
 const invoke = (shell, command, args = {}) =>
   shell.execute('return window.__GEARLOOM__.invoke(arguments[0], arguments[1]);', command, args);
@@ -54,7 +54,7 @@ for (const variant of variants) {
       const first = await startShell({ env });
       try {
         assert.equal(await invoke(first, 'vault.read'), null);
-        assert.equal(await invoke(first, 'vault.write', { token }), null);
+        assert.equal(await invoke(first, 'vault.write', { token }), true);
       } finally {
         await first.close();
       }
@@ -114,7 +114,7 @@ describe('token vault with a keyring locked', () => {
   test('a sign-out fails while it is locked, and once unlocked the next start finds no token', async () => {
     const first = await startShell({ env: services.env });
     try {
-      assert.equal(await invoke(first, 'vault.write', { token: 'tok-before-lock' }), null);
+      assert.equal(await invoke(first, 'vault.write', { token: 'tok-before-lock' }), true);
       await lockKeyring(services.env);
       const removal = await outcome(first, 'vault.remove');
       assert.match(removal.error ?? '', /locked/);
@@ -134,26 +134,63 @@ describe('token vault with a keyring locked', () => {
     assert.equal(await rememberedTokenItems(services.env), 0, 'the next start cleared it');
   });
 
-  test('a sign-in that falls back to the file beside an older locked copy is the one read back', async () => {
+  test('a sign-in while it is locked writes no token to disk, and the older locked copy is never read back', async () => {
     const first = await startShell({ env: services.env });
     try {
-      assert.equal(await invoke(first, 'vault.write', { token: 'tok-old' }), null);
+      assert.equal(await invoke(first, 'vault.write', { token: 'tok-old' }), true);
       await lockKeyring(services.env);
-      assert.deepEqual(await outcome(first, 'vault.write', { token: 'tok-new' }), { value: null });
+      assert.deepEqual(await outcome(first, 'vault.write', { token: 'tok-new' }), { value: false });
     } finally {
       await first.close();
     }
+    assert.deepEqual(await filesHolding(home.folder, 'tok-new'), [], 'no file holds the new token');
+    assert.deepEqual(await filesHolding(home.folder, 'tok-old'), [], 'nor the old one');
 
     await unlockByRestarting();
-    const tokenFile = path.join(services.env.XDG_DATA_HOME, 'com.gearloom.windows', 'vault', 'token');
-    assert.match(await readFile(tokenFile, 'utf8'), /\ntoken=tok-new$/);
-    assert.equal(await rememberedTokenItems(services.env), 1, 'the old copy is still in the keyring');
     const second = await startShell({ env: services.env });
     try {
-      assert.equal(await invoke(second, 'vault.read'), 'tok-new');
-      assert.equal(await invoke(second, 'vault.remove'), null);
+      assert.equal(await invoke(second, 'vault.read'), null);
     } finally {
       await second.close();
     }
+    assert.equal(await rememberedTokenItems(services.env), 0, 'the next start cleared it');
+  });
+});
+
+describe('token vault once a Secret Service appears', () => {
+  let home;
+  let services;
+
+  before(async () => {
+    home = await temporaryHome();
+  });
+
+  after(async () => {
+    await services?.stop();
+    await home.remove();
+  });
+
+  test('the file copy kept without one moves into the keyring at the next start and is deleted', async () => {
+    const env = { ...process.env, ...home.env };
+    env.DBUS_SESSION_BUS_ADDRESS = `unix:path=${path.join(home.folder, 'no-bus')}`;
+    const first = await startShell({ env });
+    try {
+      assert.equal(await invoke(first, 'vault.write', { token: 'tok-moving' }), true);
+    } finally {
+      await first.close();
+    }
+    const tokenFile = path.join(env.XDG_DATA_HOME, 'com.gearloom.windows', 'vault', 'token');
+    assert.match(await readFile(tokenFile, 'utf8'), /\ntoken=tok-moving$/);
+
+    services = await startSecretService(home);
+    const second = await startShell({ env: services.env });
+    try {
+      await waitFor(async () => (await rememberedTokenItems(services.env)) === 1, 'the keyring copy');
+      await waitFor(() => stat(tokenFile).then(() => false, () => true), 'the file to go');
+      assert.equal(await invoke(second, 'vault.read'), 'tok-moving');
+    } finally {
+      await second.close();
+    }
+    assert.deepEqual(await filesHolding(home.folder, 'tok-moving'), []);
   });
 });

@@ -71,10 +71,11 @@ class FakeSecretStore : public SecretStore {
     }
     done(secret);
   }
-  void store(std::string_view value, StatusDone done) override {
-    if (state != State::Working) return done(Failure{"the store did not answer"});
+  void store(std::string_view value, StoreDone done) override {
+    if (state == State::Absent) return done(StoreOutcome::NoStore);
+    if (state != State::Working) return done(StoreOutcome::NotTaken);
     secret = std::string(value);
-    done(Done{});
+    done(StoreOutcome::Stored);
   }
   void clear(StatusDone done) override {
     if (state == State::Locked && secret) return done(Failure{"the keyring is locked"});

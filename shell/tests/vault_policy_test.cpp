@@ -80,8 +80,17 @@ class TokenVaultTest : public ::testing::Test {
     EXPECT_TRUE(answer.has_value()) << "the vault answers";
     return answer.value_or(Failure{"no answer"});
   }
-  Status write(std::string token) {
-    return awaitStatus([&](TokenVault& v, auto done) { v.write(token, std::move(done)); });
+  // Whether the token was remembered; fails the test when the write fails.
+  bool write(std::string token) {
+    std::optional<Result<bool>> answer;
+    TokenVault opened = vault();
+    opened.write(token, [&](Result<bool> result) { answer = std::move(result); });
+    EXPECT_TRUE(answer.has_value()) << "the vault answers";
+    EXPECT_TRUE(answer && *answer) << (answer ? answer->error() : "");
+    return answer && *answer && **answer;
+  }
+  Status settle() {
+    return awaitStatus([](TokenVault& v, auto done) { v.settle(std::move(done)); });
   }
   Status remove() {
     return awaitStatus([](TokenVault& v, auto done) { v.remove(std::move(done)); });
@@ -125,29 +134,73 @@ TEST_F(TokenVaultTest, ReadGivesTheNewerCopyAndReadsCopiesKeptBeforeStamps) {
   }
 }
 
-TEST_F(TokenVaultTest, AWriteKeepsOneCopyInWhicheverHomeTakesIt) {
-  ASSERT_TRUE(file().write(encodeStoredToken({5, "in-file"})));
-  ASSERT_TRUE(write("to-store"));
-  EXPECT_EQ(storeToken(), "to-store");
-  EXPECT_EQ(fileCopy(), std::nullopt) << "the store's write drops the file's copy";
-
-  secrets_.state = State::RefusesWrites;
+TEST_F(TokenVaultTest, TheFileTakesTheTokenOnlyWhereNoStoreExistsAndOneCopyIsKept) {
+  secrets_.state = State::Absent;
   ASSERT_TRUE(write("to-file"));
   ASSERT_TRUE(fileCopy());
   EXPECT_EQ(fileCopy()->token, "to-file");
-  EXPECT_EQ(secrets_.secret, std::nullopt) << "the file's write drops the store's copy";
   EXPECT_EQ(readThrough(), "to-file");
+
+  secrets_.state = State::Working;
+  ASSERT_TRUE(write("to-store"));
+  EXPECT_EQ(storeToken(), "to-store");
+  EXPECT_EQ(fileCopy(), std::nullopt) << "the store's write drops the file's copy";
 }
 
-TEST_F(TokenVaultTest, AFileWriteBesideALockedStoreWinsOnceTheStoreOpensAgain) {
-  ASSERT_TRUE(write("old"));
+TEST_F(TokenVaultTest, AStoreThatDoesNotTakeTheTokenLeavesNothingOnDisk) {
+  struct Case {
+    const char* name;
+    State state;
+    std::optional<std::string> storeAfter;
+    bool signOutOwed;
+  };
+  const Case cases[] = {
+      {"refuses writes", State::RefusesWrites, std::nullopt, false},
+      {"locked", State::Locked, "old", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    secrets_.state = State::Working;
+    ASSERT_TRUE(write("old"));
+    ASSERT_TRUE(file().write(encodeStoredToken({1, "older-in-file"})));
+    secrets_.state = c.state;
+
+    EXPECT_FALSE(write("new")) << "kept for this run only";
+
+    EXPECT_EQ(storeToken(), c.storeAfter);
+    const auto inFile = fileCopy();
+    EXPECT_EQ(inFile.has_value(), c.signOutOwed);
+    if (inFile) {
+      EXPECT_TRUE(inFile->isSignOut()) << "a sign-out record, never a token";
+    }
+    secrets_.state = State::Working;
+    EXPECT_EQ(readThrough(), std::nullopt) << "no earlier token comes back either";
+  }
+}
+
+TEST_F(TokenVaultTest, AFileCopyMovesIntoTheStoreOnceItTakesIt) {
+  secrets_.state = State::Absent;
+  ASSERT_TRUE(write("kept-in-file"));
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(fileCopy()) << "no store yet: the file stays";
+
   secrets_.state = State::Locked;
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(fileCopy()) << "a locked store has not taken it";
 
-  ASSERT_TRUE(write("new"));
-  EXPECT_EQ(storeToken(), "old") << "the locked store keeps its copy";
   secrets_.state = State::Working;
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(fileCopy(), std::nullopt);
+  EXPECT_EQ(storeToken(), "kept-in-file");
+  EXPECT_EQ(readThrough(), "kept-in-file");
+}
 
-  EXPECT_EQ(readThrough(), "new");
+TEST_F(TokenVaultTest, AnOutdatedFileCopyIsDroppedWithoutReplacingTheStoresNewerOne) {
+  ASSERT_TRUE(file().write(encodeStoredToken({1, "outdated"})));
+  secrets_.secret = encodeStoredToken({5, "current"});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(fileCopy(), std::nullopt);
+  EXPECT_EQ(storeToken(), "current");
 }
 
 TEST_F(TokenVaultTest, RemovalSucceedsWhenNoStoreCanHoldACopy) {
@@ -190,14 +243,14 @@ TEST_F(TokenVaultTest, SettlingClearsWhatASignOutOwesAndNothingElse) {
   ASSERT_FALSE(remove());
   secrets_.state = State::Working;
 
-  const Status settled = awaitStatus([](TokenVault& v, auto done) { v.settle(std::move(done)); });
+  const Status settled = settle();
 
   ASSERT_TRUE(settled) << settled.error();
   EXPECT_EQ(secrets_.secret, std::nullopt);
   EXPECT_EQ(fileCopy(), std::nullopt);
 
   ASSERT_TRUE(write("signed-in-again"));
-  ASSERT_TRUE(awaitStatus([](TokenVault& v, auto done) { v.settle(std::move(done)); }));
+  ASSERT_TRUE(settle());
   EXPECT_EQ(storeToken(), "signed-in-again") << "a token is never cleared by settling";
 }
 

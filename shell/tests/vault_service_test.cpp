@@ -40,7 +40,7 @@ TEST_F(TokenVaultServiceTest, WriteReadRemoveRoundTripWithAndWithoutACredentialS
 
     const auto written = call(vaultCall("vault.write", {{"token", kSecret}}));
     ASSERT_TRUE(written.ok()) << written.error();
-    EXPECT_EQ(*written, Json(nullptr));
+    EXPECT_EQ(*written, Json(true)) << "remembered";
     EXPECT_EQ(registered_.secrets.secret.has_value(), storeAnswers);
     EXPECT_EQ(std::filesystem::exists(tokenFile()), !storeAnswers);
 
@@ -54,6 +54,18 @@ TEST_F(TokenVaultServiceTest, WriteReadRemoveRoundTripWithAndWithoutACredentialS
     const auto readAgain = call(vaultCall("vault.read"));
     ASSERT_TRUE(readAgain.ok()) << readAgain.error();
     EXPECT_EQ(*readAgain, Json(nullptr));
+  }
+}
+
+TEST_F(TokenVaultServiceTest, AStoreThatDoesNotTakeTheTokenLeavesItForThisRunWithNothingOnDisk) {
+  for (const auto state :
+       {testing::FakeSecretStore::State::Locked, testing::FakeSecretStore::State::RefusesWrites}) {
+    registered_.secrets.state = state;
+    const auto written = call(vaultCall("vault.write", {{"token", kSecret}}));
+    ASSERT_TRUE(written.ok()) << written.error();
+    EXPECT_EQ(*written, Json(false)) << "not remembered";
+    EXPECT_FALSE(std::filesystem::exists(tokenFile()));
+    EXPECT_EQ(registered_.secrets.secret, std::nullopt);
   }
 }
 

@@ -190,6 +190,7 @@ describe('sign-out and sign-in', () => {
       read: async () => stored,
       write: async (token: string) => {
         stored = token;
+        return true;
       },
       remove: async () => {
         if (locked) throw new Error('the keyring is locked and still holds the token');

@@ -1,6 +1,6 @@
 import { render, screen, waitFor } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
-import { getServerBase, loadRemember, loadToken } from '../../core/session';
+import { getServerBase, initSessionStore, loadRemember, loadToken } from '../../core/session';
 import { LoginView } from './LoginView';
 import { deferred, unreachable, useFakeServer } from '../../test-support/fakeServer';
 import { aUser } from '../../test-support/records';
@@ -116,6 +116,36 @@ describe('sign-in', () => {
       expect(loadRemember()).toBe(remember);
     },
   );
+
+  it('when the keyring does not take the token, says so on the card and goes on for this run', async () => {
+    const written: string[] = [];
+    await initSessionStore({
+      tokenVault: {
+        read: async () => null,
+        write: async (token) => (written.push(token), false),
+        remove: async () => {},
+      },
+    });
+    try {
+      const me = aUser();
+      server.on('POST /api/auth/login', { body: { token: 'tok', user: me } });
+      const { user, onAuthed } = renderLogin();
+      await fillCredentials(user);
+      await user.click(submitButton());
+
+      expect(await screen.findByRole('alert')).toHaveTextContent(
+        '系统钥匙环不可用，本次登录不会被记住',
+      );
+      expect(written).toEqual(['tok']);
+      expect(onAuthed).not.toHaveBeenCalled();
+      expect(sessionStorage.getItem('glm.token')).toBe('tok');
+      expect(loadToken()).toBe('tok');
+      await user.click(screen.getByRole('button', { name: '继续' }));
+      expect(onAuthed).toHaveBeenCalledWith(me);
+    } finally {
+      await initSessionStore({ tokenVault: null });
+    }
+  });
 
   it('ignores a second submit while busy and shows "请稍候…"', async () => {
     const answer = deferred<{ body: unknown }>();

@@ -4,7 +4,13 @@ import { ApiError, describeError } from '../../core/api-client';
 import { clubName, DEFAULT_SETTINGS } from '../../core/branding';
 import { trimText } from '../../core/format';
 import { login, register } from '../../core/api/accounts';
-import { getServerBase, loadRemember, saveSession, setServerBase } from '../../core/session';
+import {
+  getServerBase,
+  loadRemember,
+  saveSession,
+  sessionKept,
+  setServerBase,
+} from '../../core/session';
 import { isServerAddress, SERVER_ADDRESS_RULE_TEXT } from '../../core/server-address';
 import { isDesktopShell } from '../../core/shell-bridge';
 import { Spinner } from '../common/Spinner';
@@ -25,6 +31,8 @@ const MODES: readonly { key: Mode; label: string }[] = [
 
 const UNREACHABLE_TEXT =
   '连不上服务器。若你在社团/实验室局域网内测，请点下方「服务器设置」，把地址改成发起人提供的 http://<内网IP>:8000';
+
+const NOT_REMEMBERED_TEXT = '系统钥匙环不可用，本次登录不会被记住';
 
 const TOKEN_STILL_STORED_TEXT =
   '已退出登录，但未能从系统钥匙环中清除记住的登录信息；下次启动时将再次清除';
@@ -55,6 +63,9 @@ export function LoginView({
   const [openFailedText, openUrl] = useUrlOpener();
   const userNameField = useRef<HTMLInputElement>(null);
   const passwordField = useRef<HTMLInputElement>(null);
+  // Signed in for this run only, because the keyring did not take the token: the member reads so
+  // here, then goes on.
+  const [signedInForRun, setSignedInForRun] = useState<User | null>(null);
 
   // The card starts the keyboard in its first field, also after signing out.
   useEffect(() => userNameField.current?.focus(), []);
@@ -108,7 +119,8 @@ export function LoginView({
       } else {
         const result = await login(username, password);
         saveSession(result.token, result.user, remember);
-        onAuthed(result.user);
+        if (await sessionKept()) onAuthed(result.user);
+        else setSignedInForRun(result.user);
       }
     } catch (failure) {
       if (failure instanceof ApiError && failure.status === 0) {
@@ -123,7 +135,8 @@ export function LoginView({
 
   function submit(event: Event) {
     event.preventDefault();
-    void sending.run();
+    if (signedInForRun) onAuthed(signedInForRun);
+    else void sending.run();
   }
 
   return (
@@ -218,6 +231,11 @@ export function LoginView({
               {TOKEN_STILL_STORED_TEXT}
             </div>
           )}
+          {signedInForRun && (
+            <div class="alert alert-error" role="alert">
+              {NOT_REMEMBERED_TEXT}
+            </div>
+          )}
           {error ? (
             <div class="alert alert-error" role="alert">
               {error}
@@ -235,6 +253,8 @@ export function LoginView({
                 <Spinner />
                 请稍候…
               </>
+            ) : signedInForRun ? (
+              '继续'
             ) : registering ? (
               '注 册'
             ) : (

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "host/gtk/gobject_ptr.h"
@@ -72,7 +73,12 @@ class Request {
     Request& request = **static_cast<Shared*>(held);
     request.timer_ = 0;
     g_cancellable_cancel(request.cancellable_.get());
-    request.answer(Failure{"the Secret Service did not answer in time"});
+    // A store that waits on an unlock prompt did not take the copy; that is no absent store.
+    if constexpr (std::is_same_v<Answer, SecretStore::StoreDone>) {
+      request.answer(SecretStore::StoreOutcome::NotTaken);
+    } else {
+      request.answer(Failure{"the Secret Service did not answer in time"});
+    }
     return G_SOURCE_REMOVE;
   }
 
@@ -104,11 +110,12 @@ bool noSecretServiceAnswers(const GError* error) {
 }
 
 void onStoreAnswer(GObject*, GAsyncResult* result, gpointer held) {
-  const auto request = Request<SecretStore::StatusDone>::finish(held);
+  const auto request = Request<SecretStore::StoreDone>::finish(held);
   g_autoptr(GError) error = nullptr;
   secret_password_store_finish(result, &error);
-  if (error) return request->answer(secretServiceFailure(error));
-  request->answer(Done{});
+  if (!error) return request->answer(SecretStore::StoreOutcome::Stored);
+  request->answer(noSecretServiceAnswers(error) ? SecretStore::StoreOutcome::NoStore
+                                                : SecretStore::StoreOutcome::NotTaken);
 }
 
 // Clearing removes unlocked copies only and says nothing of locked ones, so a search that does
@@ -157,11 +164,11 @@ void SecretServiceStore::lookup(LookupDone done) {
       held, kAccountAttribute, kAccount, nullptr);
 }
 
-void SecretServiceStore::store(std::string_view secret, StatusDone done) {
-  const gpointer held = Request<StatusDone>::start(std::move(done), timeLimit_);
+void SecretServiceStore::store(std::string_view secret, StoreDone done) {
+  const gpointer held = Request<StoreDone>::start(std::move(done), timeLimit_);
   const std::string text(secret);
   secret_password_store(tokenSchema(), SECRET_COLLECTION_DEFAULT, kLabel, text.c_str(),
-                        cancellableOf<StatusDone>(held), &onStoreAnswer, held, kAccountAttribute,
+                        cancellableOf<StoreDone>(held), &onStoreAnswer, held, kAccountAttribute,
                         kAccount, nullptr);
 }
 

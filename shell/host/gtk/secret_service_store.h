@@ -16,7 +16,7 @@ class SecretServiceStore final : public SecretStore {
   explicit SecretServiceStore(std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
 
   void lookup(LookupDone done) override;
-  void store(std::string_view secret, StatusDone done) override;
+  void store(std::string_view secret, StoreDone done) override;
   void clear(StatusDone done) override;
 
  private:

@@ -31,7 +31,7 @@ void CredentialStore::lookup(LookupDone done) {
   done(std::optional<std::string>(std::move(secret)));
 }
 
-void CredentialStore::store(std::string_view secret, StatusDone done) {
+void CredentialStore::store(std::string_view secret, StoreDone done) {
   std::string blob(secret);
   CREDENTIALW credential{};
   credential.Type = CRED_TYPE_GENERIC;
@@ -41,10 +41,9 @@ void CredentialStore::store(std::string_view secret, StatusDone done) {
   credential.CredentialBlob = reinterpret_cast<LPBYTE>(blob.data());
   credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
   const bool written = CredWriteW(&credential, 0);
-  const DWORD error = GetLastError();
   SecureZeroMemory(blob.data(), blob.size());
-  if (!written) return done(credentialFailure(error));
-  done(Done{});
+  // The Credential Manager is part of every Windows: a write it refuses is a copy not taken.
+  done(written ? StoreOutcome::Stored : StoreOutcome::NotTaken);
 }
 
 void CredentialStore::clear(StatusDone done) {

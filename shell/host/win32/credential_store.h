@@ -17,7 +17,7 @@ class CredentialStore final : public SecretStore {
   explicit CredentialStore(std::wstring_view target = kProductTarget) : target_(target) {}
 
   void lookup(LookupDone done) override;
-  void store(std::string_view secret, StatusDone done) override;
+  void store(std::string_view secret, StoreDone done) override;
   void clear(StatusDone done) override;
 
  private:

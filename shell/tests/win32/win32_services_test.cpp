@@ -48,9 +48,10 @@ TEST(CredentialStoreTest, StoresLooksUpAndClearsTheToken) {
   store.clear([&](Status status) { cleared = status; });
   ASSERT_TRUE(cleared && cleared->ok()) << "clearing nothing succeeds";
 
-  std::optional<Status> stored;
-  store.store("eyJ0b2tlbiI6IuS4reaWhyJ9.签名", [&](Status status) { stored = status; });
-  ASSERT_TRUE(stored && stored->ok()) << stored->error();
+  std::optional<SecretStore::StoreOutcome> stored;
+  store.store("eyJ0b2tlbiI6IuS4reaWhyJ9.签名",
+              [&](SecretStore::StoreOutcome outcome) { stored = outcome; });
+  ASSERT_EQ(stored, SecretStore::StoreOutcome::Stored);
 
   std::optional<Result<std::optional<std::string>>> found;
   store.lookup([&](Result<std::optional<std::string>> token) { found.emplace(std::move(token)); });

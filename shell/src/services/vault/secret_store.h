@@ -16,13 +16,18 @@ namespace gearloom {
 // copy it cannot remove (a locked keyring) makes it fail.
 class SecretStore {
  public:
+  // How a store ended: the copy is kept; the platform has no credential store at all; or there is
+  // one and it did not take the copy (locked, refused, or no answer in time).
+  enum class StoreOutcome { Stored, NoStore, NotTaken };
+
   using LookupDone = std::function<void(Result<std::optional<std::string>>)>;
+  using StoreDone = std::function<void(StoreOutcome)>;
   using StatusDone = std::function<void(Status)>;
 
   virtual ~SecretStore() = default;
 
   virtual void lookup(LookupDone done) = 0;
-  virtual void store(std::string_view secret, StatusDone done) = 0;
+  virtual void store(std::string_view secret, StoreDone done) = 0;
   virtual void clear(StatusDone done) = 0;
 };
 

@@ -48,14 +48,25 @@ void TokenVault::readStore(std::optional<StoredToken> inFile, ReadDone done) {
   });
 }
 
-void TokenVault::write(std::string token, StatusDone done) {
+void TokenVault::write(std::string token, WriteDone done) {
   const std::string stored = encodeStoredToken({clock_(), std::move(token)});
-  secrets_.store(stored, [this, stored, done = std::move(done)](Status inStore) {
-    // The store's new copy replaced its old one and outdates the file's copy or sign-out record.
-    if (inStore) return done(file_.remove());
-    if (auto written = file_.write(stored); !written) return done(written);
-    // An older copy left in the store is outdated by the file's stamp even if this fails.
-    secrets_.clear([done](const Status&) { done(Done{}); });
+  secrets_.store(stored, [this, stored, done = std::move(done)](SecretStore::StoreOutcome outcome) {
+    switch (outcome) {
+      case SecretStore::StoreOutcome::Stored: {
+        // The store's new copy replaced its old one and outdates the file's copy or record.
+        const Status removed = file_.remove();
+        if (!removed) return done(removed.failure());
+        return done(true);
+      }
+      case SecretStore::StoreOutcome::NoStore: {
+        const Status written = file_.write(stored);
+        if (!written) return done(written.failure());
+        return done(true);
+      }
+      case SecretStore::StoreOutcome::NotTaken:
+        // Kept for this run only; an older copy in either home is outdated and goes.
+        return remove([done](const Status&) { done(false); });
+    }
   });
 }
 
@@ -71,19 +82,41 @@ void TokenVault::remove(StatusDone done) {
   });
 }
 
+Status TokenVault::removeFileCopy(std::uint64_t stamp, bool signOut) const {
+  const auto now = fileCopy();
+  if (now && *now && (*now)->isSignOut() == signOut && (*now)->stamp == stamp) {
+    return file_.remove();
+  }
+  return gearloom::Done{};
+}
+
 void TokenVault::settle(StatusDone done) {
   auto inFile = fileCopy();
   if (!inFile) return done(inFile.failure());
-  if (!*inFile || !(*inFile)->isSignOut()) return done(Done{});
+  if (!*inFile) return done(gearloom::Done{});
+  if (!(*inFile)->isSignOut()) return moveIntoStore(**inFile, std::move(done));
   const std::uint64_t owedSince = (*inFile)->stamp;
   secrets_.clear([this, owedSince, done = std::move(done)](Status cleared) {
     if (!cleared) return done(cleared);
-    // Only the record this clearing answers: a token written meanwhile stays.
-    const auto now = fileCopy();
-    if (now && *now && (*now)->isSignOut() && (*now)->stamp == owedSince) {
-      return done(file_.remove());
+    // Only the record this clearing answers.
+    done(removeFileCopy(owedSince, true));
+  });
+}
+
+void TokenVault::moveIntoStore(StoredToken inFile, StatusDone done) {
+  secrets_.lookup([this, inFile, done = std::move(done)](Result<std::optional<std::string>> found) {
+    // No store answers: the file stays the token's home.
+    if (!found) return done(gearloom::Done{});
+    if (found->has_value() && decodeStoredToken(**found).stamp >= inFile.stamp) {
+      return done(removeFileCopy(inFile.stamp, false));
     }
-    done(Done{});
+    secrets_.store(encodeStoredToken(inFile),
+                   [this, stamp = inFile.stamp, done](SecretStore::StoreOutcome outcome) {
+                     if (outcome != SecretStore::StoreOutcome::Stored) {
+                       return done(gearloom::Done{});
+                     }
+                     done(removeFileCopy(stamp, false));
+                   });
   });
 }
 

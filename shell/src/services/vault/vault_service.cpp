@@ -45,7 +45,13 @@ void registerTokenVault(DesktopShell& shell, SecretStore& secrets,
                       auto token = requireString(call, "token");
                       if (!token) return reply(token.failure());
                       auto vault = open();
-                      vault->write(std::move(token).value(), answerNull(vault, std::move(reply)));
+                      // True when the token outlives this run; false when the credential store
+                      // did not take it, so that the page can tell the member.
+                      vault->write(std::move(token).value(),
+                                   [vault, reply = std::move(reply)](Result<bool> remembered) {
+                                     if (!remembered) return reply(remembered.failure());
+                                     reply(Json(*remembered));
+                                   });
                     }});
   shell.addCommand({"vault.remove", kUnscoped,
                     [open](const CommandCall&, const std::optional<Scope>&, Reply reply) {
