@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -194,12 +195,13 @@ struct RegisteredShell {
     registerProgramCommands(shell);
   }
 
-  // The answer, or nothing while the command has not replied yet.
+  // The answer, or nothing while the command has not replied yet. A reply that comes later (a
+  // dialog answered afterwards) lands in a holder of its own, never in this call's gone frame.
   std::optional<CommandResult> call(CommandCall call, const Caller& caller = mainWindowCaller()) {
-    std::optional<CommandResult> answer;
+    auto answer = std::make_shared<std::optional<CommandResult>>();
     shell.answer(caller, std::move(call),
-                 [&answer](CommandResult result) { answer.emplace(std::move(result)); });
-    return answer;
+                 [answer](CommandResult result) { answer->emplace(std::move(result)); });
+    return *answer;
   }
 
   // Opens the save dialog from the page and has the member choose `path`, or cancel for none;
