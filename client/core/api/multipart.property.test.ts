@@ -117,14 +117,17 @@ describe('multipart bodies read back by the club server', () => {
         }
         if (draft.points_claimed !== null) {
           expected.push(['points_claimed', undefined, base64(decimalText(draft.points_claimed))]);
-          expect(Number(Buffer.from(parts[expected.length - 1][2], 'base64').toString())).toBe(
-            draft.points_claimed,
-          );
+          const read = Number(Buffer.from(parts[expected.length - 1][2], 'base64').toString());
+          // The same number of points; minus zero arrives as the zero it is.
+          expect(read === draft.points_claimed, `${read} for ${draft.points_claimed}`).toBe(true);
         }
         for (const proof of draft.files) expected.push(['files', proof.name, await bytesOf(proof)]);
         expect(parts).toEqual(expected);
       }),
-      { numRuns: 60 },
+      {
+        numRuns: 60,
+        examples: [[{ rule_id: null, description: '', points_claimed: -0, files: [] }]],
+      },
     );
   });
 });
