@@ -37,7 +37,8 @@ test('the wizard by mouse: another tab and "取消上传" ask first; "继续编�
 
   const cancel = page.getByRole('button', { name: '取消上传' });
   await cancel.click();
-  await expect(discardDialog(page)).toBeVisible();
+  // The dialog answers keys once it holds the focus, as a member sees it.
+  await expect(discardDialog(page).getByRole('button', { name: '继续编辑' })).toBeFocused();
   await page.keyboard.press('Escape');
   await expect(discardDialog(page)).toBeHidden();
   await expect(cancel).toBeFocused();
