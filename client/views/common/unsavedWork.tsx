@@ -1,5 +1,13 @@
 import { createContext, type VNode } from 'preact';
-import { useCallback, useContext, useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
+import {
+  useCallback,
+  useContext,
+  useId,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+} from 'preact/hooks';
 import { Modal } from './Modal';
 
 /** How a screen holding typed work is left: never without asking whether to discard it. */
@@ -59,8 +67,10 @@ export const UnsavedWorkProvider = UnsavedWorkContext.Provider;
 export function useUnsavedWork(unsaved: boolean): (leave: () => void) => void {
   const { setUnsaved, confirmLeave } = useContext(UnsavedWorkContext);
   const owner = useId();
-  useEffect(() => setUnsaved(owner, unsaved), [setUnsaved, owner, unsaved]);
-  useEffect(() => () => setUnsaved(owner, false), [setUnsaved, owner]);
+  // Reported as the render commits, not after the next paint: a way out taken within the same
+  // frame as the last keystroke must already see the typed work.
+  useLayoutEffect(() => setUnsaved(owner, unsaved), [setUnsaved, owner, unsaved]);
+  useLayoutEffect(() => () => setUnsaved(owner, false), [setUnsaved, owner]);
   return useCallback((leave: () => void) => confirmLeave(leave), [confirmLeave]);
 }
 
