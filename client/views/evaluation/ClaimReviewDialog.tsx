@@ -7,7 +7,7 @@ import { DialogActions } from '../common/DialogActions';
 import { Modal } from '../common/Modal';
 import type { PageActions } from '../common/pageActions';
 import { plainDecimal, typedNumber } from './evaluationRules';
-import { Field } from '../common/Field';
+import { PointsField, ReasonField, TextField } from '../common/Field';
 import { requesterOf } from './SubmissionCard';
 
 export interface Reviewing {
@@ -93,47 +93,24 @@ export function ClaimReviewDialog({
       </p>
       {mode === 'approve' ? (
         <>
-          <Field
+          <PointsField
             label="核定加分（可修改）"
-            control={(id) => (
-              <input
-                id={id}
-                type="number"
-                step="0.5"
-                min="0"
-                max="100"
-                value={awardedPoints}
-                onInput={(event) => review.setAwardedPoints(event.currentTarget.value)}
-              />
-            )}
+            value={awardedPoints}
+            onInput={review.setAwardedPoints}
           />
-          <Field
+          <TextField
             label="审核备注（选填，对方可见）"
-            control={(id) => (
-              <input
-                id={id}
-                type="text"
-                maxLength={200}
-                value={comment}
-                onInput={(event) => review.setComment(event.currentTarget.value)}
-              />
-            )}
+            maxLength={200}
+            value={comment}
+            onInput={review.setComment}
           />
         </>
       ) : (
-        <Field
+        <ReasonField
           label="请填写驳回意见（对方可见）："
-          labelClass="modal-hint"
-          control={(id) => (
-            <textarea
-              id={id}
-              class="reason-input"
-              rows={3}
-              placeholder="如：证书图片模糊，请重新上传清晰版"
-              value={comment}
-              onInput={(event) => review.setComment(event.currentTarget.value)}
-            />
-          )}
+          placeholder="如：证书图片模糊，请重新上传清晰版"
+          value={comment}
+          onInput={review.setComment}
         />
       )}
       <DialogActions

@@ -1,6 +1,6 @@
 import { formatPoints } from '../../core/format';
 import type { EvaluationRule } from '../../core/records';
-import { Field } from '../common/Field';
+import { Field, PointsField } from '../common/Field';
 import { Spinner } from '../common/Spinner';
 import { DropHint, useFileDrop } from '../common/useFileDrop';
 import type { ClaimForm } from './claimForm';
@@ -37,20 +37,11 @@ export function SubmitTab({ claim, busy }: { claim: ClaimForm; busy: boolean }) 
           )}
         />
         {selectedRule && <p class="zc-rule-hint">{ruleHint(selectedRule)}</p>}
-        <Field
+        <PointsField
           label="申报分值（选填，辅导员最终核定）"
-          control={(id) => (
-            <input
-              id={id}
-              type="number"
-              step="0.5"
-              min="0"
-              max="100"
-              placeholder="默认取细则基准分值"
-              value={form.claimedPoints}
-              onInput={(event) => claim.edit({ claimedPoints: event.currentTarget.value })}
-            />
-          )}
+          placeholder="默认取细则基准分值"
+          value={form.claimedPoints}
+          onInput={(claimedPoints) => claim.edit({ claimedPoints })}
         />
         <Field
           label="补充说明（选填）"

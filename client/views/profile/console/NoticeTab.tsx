@@ -5,7 +5,7 @@ import { sendMessage } from '../../../core/api/messages';
 import { LoadedList } from '../../common/LoadedList';
 import { ItemLine, ProfileItem, ReqUser } from '../ProfileItem';
 import type { ConsoleTools } from './consoleTools';
-import { Field } from '../../common/Field';
+import { Field, TextField } from '../../common/Field';
 
 /** The notice being written; kept by the console so that it survives a change of tab. */
 export interface NoticeDraft {
@@ -41,12 +41,8 @@ export function NoticeTab({
   onDraftChange: (change: (draft: NoticeDraft) => NoticeDraft) => void;
   tools: ConsoleTools;
 }) {
-  const edit =
-    (field: keyof NoticeDraft) =>
-    (event: { currentTarget: HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement }) => {
-      const value = event.currentTarget.value;
-      onDraftChange((held) => ({ ...held, [field]: value }));
-    };
+  const edit = (field: keyof NoticeDraft) => (value: string) =>
+    onDraftChange((held) => ({ ...held, [field]: value }));
   const title = trimText(draft.title);
   const body = trimText(draft.body);
   const ready = title !== '' && body !== '';
@@ -85,7 +81,11 @@ export function NoticeTab({
         <Field
           label="收件人"
           control={(id) => (
-            <select id={id} value={draft.recipient} onChange={edit('recipient')}>
+            <select
+              id={id}
+              value={draft.recipient}
+              onChange={(event) => edit('recipient')(event.currentTarget.value)}
+            >
               <option value="all">全体成员（广播）</option>
               {(recipients ?? [])
                 .filter((member) => member.id !== me.id)
@@ -97,18 +97,12 @@ export function NoticeTab({
             </select>
           )}
         />
-        <Field
+        <TextField
           label="标题"
-          control={(id) => (
-            <input
-              id={id}
-              type="text"
-              maxLength={128}
-              placeholder="如：本周六社团活动通知"
-              value={draft.title}
-              onInput={edit('title')}
-            />
-          )}
+          maxLength={128}
+          placeholder="如：本周六社团活动通知"
+          value={draft.title}
+          onInput={edit('title')}
         />
         <Field
           label="正文"
@@ -120,7 +114,7 @@ export function NoticeTab({
               maxLength={4000}
               placeholder="发给成员的消息内容，成员登录后可在右上角「信箱」看到"
               value={draft.body}
-              onInput={edit('body')}
+              onInput={(event) => edit('body')(event.currentTarget.value)}
             />
           )}
         />

@@ -1,6 +1,6 @@
 import { trimText } from '../../../core/format';
 import { DialogActions } from '../../common/DialogActions';
-import { Field } from '../../common/Field';
+import { ReasonField } from '../../common/Field';
 import { Modal } from '../../common/Modal';
 
 /**
@@ -34,19 +34,11 @@ export function RejectDialog({
           onConfirm();
         }}
       >
-        <Field
+        <ReasonField
           label="请填写打回原因（对方可见）："
-          labelClass="modal-hint"
-          control={(id) => (
-            <textarea
-              id={id}
-              class="reason-input"
-              rows={3}
-              placeholder="如：资料不完整，请补充踩坑复盘颗粒"
-              value={reason}
-              onInput={(event) => onReasonChange(event.currentTarget.value)}
-            />
-          )}
+          placeholder="如：资料不完整，请补充踩坑复盘颗粒"
+          value={reason}
+          onInput={onReasonChange}
         />
         <DialogActions
           cancelDisabled={busy}

@@ -14,7 +14,7 @@ import { DropHint, useFileDrop } from '../../common/useFileDrop';
 import { useLogoImage } from '../../common/useLogoImage';
 import { CounselorList } from './CounselorList';
 import type { ConsoleTools } from './consoleTools';
-import { Field } from '../../common/Field';
+import { Field, TextField } from '../../common/Field';
 import type { LogoChoice } from './useLogoChoice';
 
 export interface SettingsDraft {
@@ -66,10 +66,8 @@ export function SettingsTab({
   tools: ConsoleTools;
   onSettingsSaved: () => void;
 }) {
-  const edit = (field: keyof SettingsDraft) => (event: { currentTarget: HTMLInputElement }) => {
-    const value = event.currentTarget.value;
+  const edit = (field: keyof SettingsDraft) => (value: string) =>
     onDraftChange((held) => ({ ...held, [field]: value }));
-  };
 
   const save = () => {
     if (tools.busy) return;
@@ -145,18 +143,12 @@ export function SettingsTab({
           save();
         }}
       >
-        <Field
+        <TextField
           label="社团名称（登录页与客户端标题）"
-          control={(id) => (
-            <input
-              id={id}
-              type="text"
-              maxLength={32}
-              placeholder="如：Gearloom"
-              value={draft.clubName}
-              onInput={edit('clubName')}
-            />
-          )}
+          maxLength={32}
+          placeholder="如：Gearloom"
+          value={draft.clubName}
+          onInput={edit('clubName')}
         />
         <Field
           label="主题色（#RRGGBB）"
@@ -168,7 +160,7 @@ export function SettingsTab({
                 maxLength={7}
                 placeholder="#0B57D0"
                 value={draft.themeColor}
-                onInput={edit('themeColor')}
+                onInput={(event) => edit('themeColor')(event.currentTarget.value)}
               />
               <input
                 type="color"
@@ -179,26 +171,17 @@ export function SettingsTab({
                     ? draft.themeColor.toLowerCase()
                     : DEFAULT_PICKER_COLOR
                 }
-                onInput={(event) => {
-                  const value = event.currentTarget.value.toUpperCase();
-                  onDraftChange((held) => ({ ...held, themeColor: value }));
-                }}
+                onInput={(event) => edit('themeColor')(event.currentTarget.value.toUpperCase())}
               />
             </div>
           )}
         />
-        <Field
+        <TextField
           label="欢迎语（登录页副标题）"
-          control={(id) => (
-            <input
-              id={id}
-              type="text"
-              maxLength={64}
-              placeholder="如：机器人竞赛项目知识传承平台"
-              value={draft.welcomeText}
-              onInput={edit('welcomeText')}
-            />
-          )}
+          maxLength={64}
+          placeholder="如：机器人竞赛项目知识传承平台"
+          value={draft.welcomeText}
+          onInput={edit('welcomeText')}
         />
         <Field
           label="社团图标（≤2MB，png/jpg/jpeg/webp/gif）"
