@@ -22,7 +22,7 @@ export function ServerRow({
         服务器设置
       </button>
       <span class="server-current" title="当前连接的后端地址">
-        当前：{current}
+        {`当前：${current}`}
       </span>
       {open && (
         <div class="server-edit">
