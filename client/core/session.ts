@@ -187,7 +187,8 @@ function webStorage(pick: () => Storage): KeyValueStorage {
   };
 }
 
-const browserStorages = {
+/** The web view's own storages: localStorage persists, sessionStorage lasts for the run. */
+export const browserStorages = {
   persistent: webStorage(() => window.localStorage),
   perRun: webStorage(() => window.sessionStorage),
 };

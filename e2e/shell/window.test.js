@@ -36,11 +36,12 @@ test('the window keeps its title after the page changes the document title', asy
   }
 });
 
-test('the packaged document, script, style sheet and icon come from the internal origin', async () => {
+test('the packaged document, scripts, style sheet and icon come from the internal origin', async () => {
   const loaded = await app.shell.execute(`
     const urls = [
       location.href,
       document.querySelector('link[rel="icon"]').href,
+      document.querySelector('script:not([type])').src,
       document.querySelector('script[type="module"]').src,
       document.querySelector('link[rel="stylesheet"]').href,
     ];
@@ -51,7 +52,10 @@ test('the packaged document, script, style sheet and icon come from the internal
     return {
       origin: location.origin,
       secure: window.isSecureContext,
-      mounted: document.getElementById('root').childElementCount > 0,
+      // The views have drawn over the screens the document carries, which lose their marks.
+      mounted:
+        document.getElementById('root').childElementCount > 0 &&
+        document.querySelector('[data-entry-part]') === null,
       responses,
     };`);
   assert.equal(loaded.origin, 'gearloom://localhost');

@@ -77,32 +77,37 @@ std::string decoded(std::string_view path) {
   return {response.body.begin(), response.body.end()};
 }
 
-// The table generated from the interface's build output has the entry document, its script,
-// style sheet and page icon, and the document names the packaged files.
+// The table generated from the interface's build output has the entry document (its root already
+// holding the login card), its first script, its module script, style sheet and page icon, all
+// named by the document, and the chunks the module loads later.
 TEST(EmbeddedAssetsTest, HoldsTheInterfaceBuildOutput) {
   const std::string index = decoded("/index.html");
   EXPECT_NE(index.find("lang=\"zh-CN\""), std::string::npos);
-  EXPECT_NE(index.find("<div id=\"root\"></div>"), std::string::npos);
+  EXPECT_NE(index.find("<div id=\"root\"><main"), std::string::npos);
 
+  const std::regex first(R"(^/assets/boot-[A-Za-z0-9_-]{8}\.js$)");
   const std::regex script(R"(^/assets/index-[A-Za-z0-9_-]{8}\.js$)");
   const std::regex style(R"(^/assets/index-[A-Za-z0-9_-]{8}\.css$)");
   const std::regex icon(R"(^/[^/]+\.svg$)");
-  int scripts = 0, styles = 0, icons = 0;
+  int firsts = 0, scripts = 0, styles = 0, icons = 0;
   for (const PackagedAsset& asset : EmbeddedAssets) {
     const std::string path(asset.path);
     const bool named =
         index.find("." + path) != std::string::npos || index.find("\"" + path) != std::string::npos;
+    const bool isFirst = std::regex_match(path, first);
     const bool isScript = std::regex_match(path, script);
     const bool isStyle = std::regex_match(path, style);
     const bool isIcon = std::regex_match(path, icon);
+    firsts += isFirst;
     scripts += isScript;
     styles += isStyle;
     icons += isIcon;
-    if (isScript || isStyle || isIcon) {
+    if (isFirst || isScript || isStyle || isIcon) {
       EXPECT_TRUE(named) << path;
     }
     EXPECT_EQ(respondWithAsset(EmbeddedAssets, path).status, 200) << path;
   }
+  EXPECT_EQ(firsts, 1);
   EXPECT_EQ(scripts, 1);
   EXPECT_EQ(styles, 1);
   EXPECT_EQ(icons, 1);

@@ -5,10 +5,10 @@ import { applyTheme } from '../../core/branding';
 import { fetchMe } from '../../core/api/accounts';
 import { fetchSettings } from '../../core/api/settings';
 import { loadToken, loadUser, subscribeTokenRemovalFailure } from '../../core/session';
-import { Spinner } from '../common/Spinner';
 import { LoginView } from '../login/LoginView';
 import { HomeShell } from './HomeShell';
 import { OfflineBar } from './OfflineBar';
+import { StartSpinner } from './StartSpinner';
 
 /** The top of the interface: restores a stored session, then shows the login card or the home. */
 export function AppRoot() {
@@ -45,13 +45,7 @@ export function AppRoot() {
     fetchSettings().then(setSettings, () => {});
   }
 
-  if (starting) {
-    return (
-      <div class="auth-wrap">
-        <Spinner large label="加载中" />
-      </div>
-    );
-  }
+  if (starting) return <StartSpinner />;
   return (
     <>
       <OfflineBar />

@@ -19,6 +19,7 @@ import { useAction } from '../common/useAction';
 import { useUrlOpener } from '../common/useUrlOpener';
 import { TabList } from '../common/TabList';
 import { Field } from '../common/Field';
+import { takeEntryCardInput } from './entryCard';
 import { LogoBadge } from './LogoBadge';
 import { ServerRow } from './ServerRow';
 
@@ -50,12 +51,14 @@ export function LoginView({
   tokenStillStored?: boolean;
   onAuthed: (user: User) => void;
 }) {
+  // Typed on the entry document's card before the script ran; it goes on here.
+  const [early] = useState(takeEntryCardInput);
   const [mode, setMode] = useState<Mode>('login');
-  const [username, setUsername] = useState('');
-  const [password, setPassword] = useState('');
+  const [username, setUsername] = useState(early?.username ?? '');
+  const [password, setPassword] = useState(early?.password ?? '');
   const [studentNumber, setStudentNumber] = useState('');
   const [invitationCode, setInvitationCode] = useState('');
-  const [remember, setRemember] = useState(loadRemember);
+  const [remember, setRemember] = useState(() => early?.remember ?? loadRemember());
   const [serverOpen, setServerOpen] = useState(false);
   const [serverCurrent, setServerCurrent] = useState(getServerBase);
   const [error, setError] = useState('');
@@ -63,12 +66,16 @@ export function LoginView({
   const [openFailedText, openUrl] = useUrlOpener();
   const userNameField = useRef<HTMLInputElement>(null);
   const passwordField = useRef<HTMLInputElement>(null);
+  const card = useRef<HTMLElement>(null);
   // Signed in for this run only, because the keyring did not take the token: the member reads so
   // here, then goes on.
   const [signedInForRun, setSignedInForRun] = useState<User | null>(null);
 
-  // The card starts the keyboard in its first field, also after signing out.
-  useEffect(() => userNameField.current?.focus(), []);
+  // The card starts the keyboard in its first field, also after signing out; a field the member
+  // is already typing in on the entry document's card keeps it.
+  useEffect(() => {
+    if (!card.current?.contains(document.activeElement)) userNameField.current?.focus();
+  }, []);
 
   const subtitle = settings?.welcome_text || DEFAULT_SETTINGS.welcome_text;
   const registering = mode === 'register';
@@ -140,7 +147,7 @@ export function LoginView({
   }
 
   return (
-    <main class="auth-wrap">
+    <main class="auth-wrap" ref={card}>
       <div class="auth-card">
         <div class="auth-head">
           <LogoBadge settings={settings} />
@@ -162,6 +169,9 @@ export function LoginView({
               <input
                 id={id}
                 ref={userNameField}
+                name="username"
+                // The entry document's card takes the keys typed before the script runs.
+                autoFocus
                 type="text"
                 placeholder="请输入用户名"
                 required
@@ -177,6 +187,7 @@ export function LoginView({
               <input
                 id={id}
                 ref={passwordField}
+                name="password"
                 type="password"
                 placeholder="请输入密码"
                 required
@@ -220,6 +231,7 @@ export function LoginView({
             <label class="remember-row">
               <input
                 type="checkbox"
+                name="remember"
                 checked={remember}
                 onChange={(event) => setRemember(event.currentTarget.checked)}
               />

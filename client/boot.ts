@@ -1,0 +1,51 @@
+// The entry document's first script, run before its body is read (a file of its own: the
+// document's policy allows no inline script). Its root holds two prepared screens; as they are
+// read, this keeps the one that applies and gives the login card what this machine stored, so the
+// first paint is already what the views will draw over it. Changes made here while the document is
+// read land before anything is painted: mutation observers are told at the end of each task.
+import { browserStorages, createSessionStore, DEFAULT_SERVER_BASE } from './core/session';
+import { isDesktopShell } from './core/shell-bridge';
+import { ENTRY_PART_ATTRIBUTE, type EntryPart } from './views/app/entryParts';
+
+const stored = createSessionStore({ ...browserStorages, tokenVault: null, vaultToken: null });
+// Inside the shell the token sits in its vault, which only the interface reads: there a stored
+// user record is what tells that the start will test a sign-in.
+const resuming = stored.loadUser() !== null && (isDesktopShell() || stored.loadToken() !== null);
+const unwanted: EntryPart = resuming ? 'card' : 'spinner';
+const remember = stored.loadRemember();
+const serverBase = stored.getServerBase();
+const adjusted = new WeakSet<Node>();
+
+function adjust(): void {
+  document
+    .querySelectorAll(`[${ENTRY_PART_ATTRIBUTE}="${unwanted}"]`)
+    .forEach((part) => part.remove());
+  if (resuming) return;
+  const box = document.querySelector<HTMLInputElement>('#root input[name="remember"]');
+  if (box && !adjusted.has(box)) {
+    adjusted.add(box);
+    box.checked = remember;
+  }
+  // Only once the address has been read whole: the parser appends to the text it is reading.
+  const current = document.querySelector('#root .server-current')?.firstChild;
+  if (
+    current instanceof Text &&
+    !adjusted.has(current) &&
+    current.data.endsWith(DEFAULT_SERVER_BASE)
+  ) {
+    adjusted.add(current);
+    current.data = current.data.slice(0, -DEFAULT_SERVER_BASE.length) + serverBase;
+  }
+}
+
+const observer = new MutationObserver(adjust);
+observer.observe(document.documentElement, { childList: true, subtree: true });
+// The document is read whole before the interface's module runs; from then on the views own it.
+document.addEventListener(
+  'readystatechange',
+  () => {
+    adjust();
+    observer.disconnect();
+  },
+  { once: true },
+);

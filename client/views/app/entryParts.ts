@@ -1,0 +1,8 @@
+/**
+ * The entry document's root holds two prepared screens before any script runs, each marked with
+ * this attribute: the login card and the start spinner. The first script keeps the one that
+ * applies; the views then draw over it.
+ */
+export const ENTRY_PART_ATTRIBUTE = 'data-entry-part';
+
+export type EntryPart = 'card' | 'spinner';

@@ -1,0 +1,56 @@
+import { render, screen } from '@testing-library/preact';
+import userEvent from '@testing-library/user-event';
+import { useEmptyStorage } from '../../test-support/storage';
+import { entryMarkup } from '../app/entryMarkup';
+import { keepEntryCardInput } from './entryCard';
+import { LoginView } from './LoginView';
+
+useEmptyStorage();
+
+// The entry document's root as the build writes it, with the start spinner already dropped.
+function paintEntryCard(): HTMLElement {
+  const root = document.createElement('div');
+  root.innerHTML = entryMarkup();
+  root.querySelector('[data-entry-part="spinner"]')?.remove();
+  document.body.append(root);
+  return root;
+}
+
+it('the card drawn over the entry card reuses its fields, with what was typed, the choice and the focus', async () => {
+  const root = paintEntryCard();
+  const user = userEvent.setup();
+  const painted = root.querySelector<HTMLInputElement>('input[name="password"]')!;
+  await user.type(root.querySelector<HTMLInputElement>('input[name="username"]')!, 'lin');
+  await user.click(root.querySelector<HTMLInputElement>('input[name="remember"]')!);
+  await user.type(painted, 'pa');
+
+  keepEntryCardInput(root);
+  const { unmount } = render(<LoginView settings={null} onAuthed={() => {}} />, {
+    container: root,
+  });
+
+  const password = screen.getByLabelText('密码');
+  expect(password).toBe(painted);
+  expect(password).toHaveFocus();
+  expect(screen.getByLabelText('用户名')).toHaveValue('lin');
+  expect(screen.getByRole('checkbox', { name: '记住登录态' })).not.toBeChecked();
+  await user.type(password, 'ss');
+  expect(password).toHaveValue('pass');
+  expect(root.querySelector('[data-entry-part]')).toBeNull();
+
+  // A later card, e.g. after signing out, starts afresh.
+  unmount();
+  render(<LoginView settings={null} onAuthed={() => {}} />);
+  expect(screen.getByLabelText('用户名')).toHaveValue('');
+  expect(screen.getByLabelText('用户名')).toHaveFocus();
+  expect(screen.getByRole('checkbox', { name: '记住登录态' })).toBeChecked();
+});
+
+it('draws a card of its own where the entry document shows none', () => {
+  const root = document.createElement('div');
+  document.body.append(root);
+  keepEntryCardInput(root);
+  render(<LoginView settings={null} onAuthed={() => {}} />, { container: root });
+  expect(screen.getByLabelText('用户名')).toHaveValue('');
+  expect(screen.getByLabelText('用户名')).toHaveFocus();
+});
