@@ -21,7 +21,7 @@ void DesktopShell::addCommand(ServiceCommand command) {
   if (!command.scope.empty()) scope = Scope{{command.scope.begin(), command.scope.end()}};
   grants_.push_back({std::string(command.command), std::string(kMainWindowLabel), scope});
   bridge_.commands().add(std::string(command.command), CommandKind::Service,
-                         std::move(command.handler));
+                         std::move(command.handler), std::move(command.body));
 }
 
 void DesktopShell::addProgramCommand(std::string_view name, CommandHandler handler) {
@@ -40,10 +40,13 @@ void DesktopShell::pageLeft() const {
   for (const auto& listener : pageLeftListeners_) listener();
 }
 
-Status DesktopShell::admits(const Caller& caller, std::string_view command) const {
-  const auto scope = bridge_.admit(grants_, caller, command);
-  if (!scope) return scope.failure();
-  return Done{};
+Result<std::uint64_t> DesktopShell::admitsBody(const Caller& caller, const CommandCall& head,
+                                               std::optional<std::uint64_t> declaredSize) const {
+  return bridge_.admitBody(grants_, caller, head, declaredSize);
+}
+
+Failure DesktopShell::bodyOverran(const CommandCall& head) const {
+  return bridge_.bodyOverran(head);
 }
 
 void DesktopShell::answer(const Caller& caller, CommandCall call, Reply reply) const {

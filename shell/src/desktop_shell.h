@@ -16,6 +16,8 @@ struct ServiceCommand {
   std::string_view command;
   std::span<const std::string_view> scope;
   CommandHandler handler;
+  // For a command that takes raw bytes: what it admits before the body is read.
+  std::optional<BodyRule> body = std::nullopt;
 };
 
 // The scope of a service command that takes no scoped input.
@@ -46,9 +48,12 @@ class DesktopShell {
   // Told by the host when the main window's page goes away.
   void pageLeft() const;
 
-  // Whether the caller may make the call at all; see CommandBridge::admit. Lets a host refuse a
-  // call before it reads the call's body.
-  Status admits(const Caller& caller, std::string_view command) const;
+  // How many body bytes a raw-bytes call may carry, or why it is refused before its body is read;
+  // see CommandBridge::admitBody.
+  Result<std::uint64_t> admitsBody(const Caller& caller, const CommandCall& head,
+                                   std::optional<std::uint64_t> declaredSize) const;
+  // Why an admitted call is refused once its body ran past the admitted size.
+  Failure bodyOverran(const CommandCall& head) const;
   // Answers a call from a window against the shell's grants; see CommandBridge::answer.
   void answer(const Caller& caller, CommandCall call, Reply reply) const;
 

@@ -127,5 +127,67 @@ TEST_F(CommandBridgeTest, AThrowingCommandFailsOnce) {
   EXPECT_EQ(answers[0].error(), "command probe.throws failed: boom");
 }
 
+// Hosts read a raw-bytes body only up to what `admitBody` allows, and never for a call it refuses.
+TEST_F(CommandBridgeTest, ARawBodyIsJudgedByItsHeadBeforeItIsRead) {
+  int heads = 0;
+  int refusals = 0;
+  bridge.commands().add(
+      "probe.bytes", CommandKind::Program,
+      [](const CommandCall&, const std::optional<Scope>&, Reply reply) { reply(Json(nullptr)); },
+      BodyRule{
+          .maxBytes = 1000,
+          .admitHead = [&heads](const CommandCall& head, const std::optional<Scope>&) -> Status {
+            ++heads;
+            if (head.headers.contains("permit")) return Done{};
+            return Failure{"no permit"};
+          },
+          .refused = [&refusals] { ++refusals; }});
+  CommandCall permitted{.name = "probe.bytes"};
+  permitted.headers.emplace("permit", "yes");
+  const Caller caller{"main", kPackagedPage, kToken};
+
+  struct Case {
+    const char* why;
+    CommandCall head;
+    std::optional<std::uint64_t> declared;
+    std::optional<std::uint64_t> allowed;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"a body within the limit", permitted, 1000, 1000, nullptr},
+      {"a body of unknown size", permitted, std::nullopt, 1000, nullptr},
+      {"a body announced past the limit", permitted, 1001, std::nullopt,
+       "the body of probe.bytes is larger than 1000 bytes"},
+      {"a 1 GiB body", permitted, 1ULL << 30, std::nullopt,
+       "the body of probe.bytes is larger than 1000 bytes"},
+      {"a head the command refuses", CommandCall{.name = "probe.bytes"}, 10, std::nullopt,
+       "no permit"},
+      {"a command without a rule of its own", CommandCall{.name = "probe.own"}, 64 * 1024,
+       kSmallBodyBytes, nullptr},
+      {"a command without a rule, past the small limit", CommandCall{.name = "probe.own"},
+       64 * 1024 + 1, std::nullopt, "the body of probe.own is larger than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    const auto admitted = bridge.admitBody(grants, caller, c.head, c.declared);
+    if (c.allowed) {
+      ASSERT_TRUE(admitted) << c.why << ": " << admitted.error();
+      EXPECT_EQ(*admitted, *c.allowed) << c.why;
+    } else {
+      ASSERT_FALSE(admitted) << c.why;
+      EXPECT_EQ(admitted.error(), c.refusal) << c.why;
+    }
+  }
+  EXPECT_EQ(refusals, 2) << "each call refused for its size was told to the command";
+  EXPECT_EQ(heads, 3) << "a head is judged only once its size is in bounds";
+
+  const auto forged = bridge.admitBody(grants, {"main", kPackagedPage, "forged"}, permitted, 1);
+  EXPECT_EQ(forged.error(), "command probe.bytes is not allowed");
+  EXPECT_EQ(heads, 3) << "a forged call reaches no command";
+
+  EXPECT_EQ(bridge.bodyOverran(permitted).message,
+            "the body of probe.bytes is larger than 1000 bytes");
+  EXPECT_EQ(refusals, 3);
+}
+
 }  // namespace
 }  // namespace gearloom

@@ -169,6 +169,48 @@ TEST_F(FileWriteTest, AFailedWriteKeepsTheExistingFileAndLeavesNoTemporaryFile) 
   EXPECT_EQ(names, (std::vector<std::string>{"occupied", "thesis.docx"}));
 }
 
+// The host asks before it reads a write's body: only a write the member chose in the dialog, of a
+// size the shell takes, is read at all; anything refused then drops the permit as a failed write
+// does.
+TEST_F(FileWriteTest, AWriteIsJudgedBeforeItsBodyIsRead) {
+  const auto chosen = folder.path() / "chosen.bin";
+  const auto head = [](const std::filesystem::path& path) {
+    CommandCall call{.name = "fs.write_file"};
+    call.headers.emplace("path", encodeComponent(utf8Text(path)));
+    return call;
+  };
+  const auto admit = [&](const std::filesystem::path& path, std::optional<std::uint64_t> size) {
+    return registered.shell.admitsBody(testing::mainWindowCaller(), head(path), size);
+  };
+  constexpr std::uint64_t kLimit = 256ULL * 1024 * 1024;
+
+  EXPECT_EQ(admit(chosen, 10).error(),
+            "the path " + utf8Text(chosen) + " was not chosen in the save dialog");
+
+  choose(chosen);
+  const auto admitted = admit(chosen, 10);
+  ASSERT_TRUE(admitted) << admitted.error();
+  EXPECT_EQ(*admitted, kLimit);
+  ASSERT_TRUE(admit(chosen, std::nullopt)) << "a body of unknown size is read up to the limit";
+  ASSERT_TRUE(writeUnchosen(chosen, "body")->ok()) << "admitting a write did not use its permit";
+  EXPECT_EQ(readAll(chosen), "body");
+
+  choose(chosen);
+  EXPECT_EQ(admit(chosen, 1ULL << 30).error(),
+            "the body of fs.write_file is larger than " + std::to_string(kLimit) + " bytes");
+  EXPECT_FALSE(admit(chosen, 10)) << "a body refused for its size dropped the permit";
+
+  choose(chosen);
+  EXPECT_FALSE(admit(folder.path() / "other.bin", 10));
+  EXPECT_FALSE(admit(chosen, 10)) << "a refused head dropped the permit";
+
+  choose(chosen);
+  ASSERT_TRUE(admit(chosen, std::nullopt));
+  EXPECT_FALSE(registered.shell.bodyOverran(head(chosen)).message.empty());
+  EXPECT_FALSE(writeUnchosen(chosen, "late")->ok()) << "a body that overran dropped the permit";
+  EXPECT_EQ(readAll(chosen), "body");
+}
+
 TEST(SavePermitsTest, APermitExpires) {
   auto now = std::chrono::steady_clock::time_point{};
   SavePermits permits([&now] { return now; });

@@ -22,6 +22,10 @@ struct GOwnership<GBytes> {
   static void unref(GBytes* bytes) { g_bytes_unref(bytes); }
 };
 template <>
+struct GOwnership<GByteArray> {
+  static void unref(GByteArray* array) { g_byte_array_unref(array); }
+};
+template <>
 struct GOwnership<WebKitApplicationInfo> {
   static void unref(WebKitApplicationInfo* info) { webkit_application_info_unref(info); }
 };

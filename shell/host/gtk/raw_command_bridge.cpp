@@ -2,7 +2,10 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/raw_command.h"
@@ -26,7 +29,7 @@ Headers lowerCaseHeaders(SoupMessageHeaders* headers) {
   return collected;
 }
 
-// A raw-byte command while its body is being read.
+// A raw-byte command while its body is being read, at most `maxBytes` of it.
 struct PendingRawCommand {
   GPtr<WebKitURISchemeRequest> request;
   const DesktopShell* shell;
@@ -34,10 +37,20 @@ struct PendingRawCommand {
   std::string windowLabel;
   std::string pageUri;
   std::string token;
+  std::uint64_t maxBytes = 0;
+  GPtr<GInputStream> body;
+  GPtr<GByteArray> read;
 };
+
+constexpr gsize kReadChunk = 64 * 1024;
 
 Caller callerOf(const PendingRawCommand& pending) {
   return Caller{pending.windowLabel, pending.pageUri, pending.token};
+}
+
+void refuse(WebKitURISchemeRequest* request, const Failure& refusal) {
+  const HttpReply reply = refusalFor(refusal);
+  finishSchemeRequestWithText(request, reply.status, reply.contentType, reply.body);
 }
 
 void dispatch(std::unique_ptr<PendingRawCommand> pending) {
@@ -50,22 +63,43 @@ void dispatch(std::unique_ptr<PendingRawCommand> pending) {
       });
 }
 
-void onBodyRead(GObject* source, GAsyncResult* result, gpointer data) {
+void readMore(std::unique_ptr<PendingRawCommand> pending);
+
+// Reads the body a chunk at a time, so that a body beyond the command's limit is refused after at
+// most the limit, never read whole.
+void onChunkRead(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingRawCommand> pending(static_cast<PendingRawCommand*>(data));
   g_autoptr(GError) error = nullptr;
-  g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error);
-  if (error) {
+  const GPtr<GBytes> chunk(
+      g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error));
+  if (!chunk) {
     finishSchemeRequestWithText(
         pending->request.get(), 400, "text/plain",
         std::string("the request body could not be read: ") + error->message);
     return;
   }
-  const std::shared_ptr<GBytes> bytes =
-      GPtr<GBytes>(g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(source)));
   gsize size = 0;
-  const auto* start = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes.get(), &size));
-  pending->call.body = CallBody({start, size}, bytes);
-  dispatch(std::move(pending));
+  const auto* bytes = static_cast<const guint8*>(g_bytes_get_data(chunk.get(), &size));
+  if (size == 0) {
+    g_input_stream_close(pending->body.get(), nullptr, nullptr);
+    const GByteArray* read = pending->read.get();
+    pending->call.body =
+        CallBody({read->data, read->len}, std::shared_ptr<GByteArray>(std::move(pending->read)));
+    dispatch(std::move(pending));
+    return;
+  }
+  if (pending->read->len + size > pending->maxBytes) {
+    refuse(pending->request.get(), pending->shell->bodyOverran(pending->call));
+    return;
+  }
+  g_byte_array_append(pending->read.get(), bytes, static_cast<guint>(size));
+  readMore(std::move(pending));
+}
+
+void readMore(std::unique_ptr<PendingRawCommand> pending) {
+  GInputStream* body = pending->body.get();
+  g_input_stream_read_bytes_async(body, kReadChunk, G_PRIORITY_DEFAULT, nullptr, onChunkRead,
+                                  pending.release());
 }
 
 }  // namespace
@@ -89,24 +123,24 @@ void answerRawCommand(const DesktopShell& shell, WebKitURISchemeRequest* request
       .pageUri = std::string(currentUri(view)),
       .token = std::move(command.token),
   });
-  // A forged call is refused before its body is read, however large the body.
-  if (const Status admitted = shell.admits(callerOf(*pending), pending->call.name); !admitted) {
-    const HttpReply refusal = refusalFor(admitted.failure());
-    finishSchemeRequestWithText(request, refusal.status, refusal.contentType, refusal.body);
+  // A forged call, a write without its permit, or a body beyond the command's limit is refused
+  // before the body is read, however large the body.
+  const std::optional<std::uint64_t> declared = declaredBodySize(pending->call.headers);
+  const auto admitted = shell.admitsBody(callerOf(*pending), pending->call, declared);
+  if (!admitted) {
+    refuse(request, admitted.failure());
     return;
   }
-
-  GPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
-  if (!body) {
+  pending->maxBytes = *admitted;
+  pending->body = GPtr<GInputStream>(webkit_uri_scheme_request_get_http_body(request));
+  if (!pending->body) {
     dispatch(std::move(pending));
     return;
   }
-  GPtr<GOutputStream> sink(g_memory_output_stream_new_resizable());
-  g_output_stream_splice_async(
-      sink.get(), body.get(),
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
-                                            G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-      G_PRIORITY_DEFAULT, nullptr, onBodyRead, pending.release());
+  // The announced size, when there is one, is room enough for the whole body at once.
+  pending->read = GPtr<GByteArray>(g_byte_array_sized_new(static_cast<guint>(
+      std::min<std::uint64_t>(declared.value_or(kReadChunk), pending->maxBytes))));
+  readMore(std::move(pending));
 }
 
 }  // namespace gearloom

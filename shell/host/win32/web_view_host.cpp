@@ -82,7 +82,10 @@ Headers lowerCaseHeaders(ICoreWebView2WebResourceRequest* request) {
   return collected;
 }
 
-Result<std::vector<std::uint8_t>> readBody(ICoreWebView2WebResourceRequest* request) {
+// At most `maxBytes`: a body beyond them is refused without reading the rest.
+Result<std::vector<std::uint8_t>> readBody(ICoreWebView2WebResourceRequest* request,
+                                           const DesktopShell& shell, const CommandCall& head,
+                                           std::uint64_t maxBytes) {
   std::vector<std::uint8_t> body;
   ComPtr<IStream> content;
   if (FAILED(request->get_Content(content.put())) || !content) return body;
@@ -94,6 +97,7 @@ Result<std::vector<std::uint8_t>> readBody(ICoreWebView2WebResourceRequest* requ
       return Failure{"the request body could not be read: " +
                      systemErrorText(static_cast<DWORD>(read))};
     }
+    if (body.size() + count > maxBytes) return shell.bodyOverran(head);
     body.insert(body.end(), chunk, chunk + count);
     if (read != S_OK || count == 0) return body;
   }
@@ -336,13 +340,16 @@ void WebViewHost::answerRawCommand(ComPtr<ICoreWebView2WebResourceRequestedEvent
   auto& command = std::get<RawCommand>(prepared);
   const std::string page = currentPage();
   const Caller caller{settings_.label, page, command.token};
-  // A forged call is refused before its body is read, however large the body.
-  if (const Status admitted = shell_.admits(caller, command.call.name); !admitted) {
+  // A forged call, a write without its permit, or a body beyond the command's limit is refused
+  // before the body is read, however large the body.
+  const auto admitted =
+      shell_.admitsBody(caller, command.call, declaredBodySize(command.call.headers));
+  if (!admitted) {
     const HttpReply refusal = refusalFor(admitted.failure());
     respond(args.get(), refusal.status, refusal.contentType, bytesOf(refusal.body));
     return;
   }
-  auto body = readBody(request);
+  auto body = readBody(request, shell_, command.call, *admitted);
   if (!body) {
     respond(args.get(), 400, "text/plain", bytesOf(body.error()));
     return;

@@ -12,8 +12,9 @@ std::string resultText(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void CommandRegistry::add(std::string name, CommandKind kind, CommandHandler handler) {
-  commands_.insert_or_assign(std::move(name), Command{kind, std::move(handler)});
+void CommandRegistry::add(std::string name, CommandKind kind, CommandHandler handler,
+                          std::optional<BodyRule> body) {
+  commands_.insert_or_assign(std::move(name), Command{kind, std::move(handler), std::move(body)});
 }
 
 const Command* CommandRegistry::find(std::string_view name) const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,14 +61,29 @@ enum class CommandKind {
   Program,  // the program's own command; the window may always call it
 };
 
+// What a command that takes raw bytes admits before its body is read: at most `maxBytes`, and
+// only a call whose headers `admitHead` accepts (for instance a write permit for its path), so that
+// a call refused anyway is refused before its body is read, however large. `refused` runs when a
+// call is refused for its size, so a command can drop what the call would have used.
+struct BodyRule {
+  std::uint64_t maxBytes = 0;
+  std::function<Status(const CommandCall& head, const std::optional<Scope>& scope)> admitHead;
+  std::function<void()> refused;
+};
+
+// The body a raw-bytes call may carry when its command has no rule of its own.
+inline constexpr std::uint64_t kSmallBodyBytes = 64 * 1024;
+
 struct Command {
   CommandKind kind;
   CommandHandler handler;
+  std::optional<BodyRule> body;
 };
 
 class CommandRegistry {
  public:
-  void add(std::string name, CommandKind kind, CommandHandler handler);
+  void add(std::string name, CommandKind kind, CommandHandler handler,
+           std::optional<BodyRule> body = std::nullopt);
   const Command* find(std::string_view name) const;
 
  private:

@@ -29,6 +29,11 @@ Reply replyOnce(Reply reply) {
   };
 }
 
+Failure tooLarge(std::string_view command, std::uint64_t maxBytes) {
+  return Failure{"the body of " + std::string(command) + " is larger than " +
+                 std::to_string(maxBytes) + " bytes"};
+}
+
 }  // namespace
 
 Failure notAllowed(std::string_view command) {
@@ -48,6 +53,29 @@ Result<std::optional<Scope>> CommandBridge::admit(std::span<const CommandGrant> 
       isPackagedPage(caller.pageUri) ? findGrant(grants, command, caller.windowLabel) : nullptr;
   if (!grant) return notAllowed(command);
   return grant->scope;
+}
+
+Result<std::uint64_t> CommandBridge::admitBody(std::span<const CommandGrant> grants,
+                                               const Caller& caller, const CommandCall& head,
+                                               std::optional<std::uint64_t> declaredSize) const {
+  const auto scope = admit(grants, caller, head.name);
+  if (!scope) return scope.failure();
+  const Command* found = commands_.find(head.name);
+  const std::uint64_t maxBytes = found->body ? found->body->maxBytes : kSmallBodyBytes;
+  if (declaredSize && *declaredSize > maxBytes) return bodyOverran(head);
+  if (found->body && found->body->admitHead) {
+    if (const Status accepted = found->body->admitHead(head, *scope); !accepted) {
+      return accepted.failure();
+    }
+  }
+  return maxBytes;
+}
+
+Failure CommandBridge::bodyOverran(const CommandCall& head) const {
+  const Command* found = commands_.find(head.name);
+  if (!found || !found->body) return tooLarge(head.name, kSmallBodyBytes);
+  if (found->body->refused) found->body->refused();
+  return tooLarge(head.name, found->body->maxBytes);
 }
 
 void CommandBridge::answer(std::span<const CommandGrant> grants, const Caller& caller,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,16 @@ class CommandBridge {
   // why the call is refused: unknown command, wrong token, or no grant for the window and page.
   Result<std::optional<Scope>> admit(std::span<const CommandGrant> grants, const Caller& caller,
                                      std::string_view command) const;
+
+  // How many body bytes a raw-bytes call may carry, decided before any is read: the caller must be
+  // admitted, the body no larger than the command's limit (`declaredSize`, when the request gives
+  // one, is checked here; the host stops reading at the limit otherwise), and the call's headers
+  // accepted by the command's body rule.
+  Result<std::uint64_t> admitBody(std::span<const CommandGrant> grants, const Caller& caller,
+                                  const CommandCall& head,
+                                  std::optional<std::uint64_t> declaredSize) const;
+  // The refusal of an admitted call whose body ran past its limit while the host read it.
+  Failure bodyOverran(const CommandCall& head) const;
 
   // Replies exactly once, also when the command throws.
   void answer(std::span<const CommandGrant> grants, const Caller& caller, CommandCall call,

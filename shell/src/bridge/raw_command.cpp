@@ -1,5 +1,7 @@
 #include "bridge/raw_command.h"
 
+#include <charconv>
+
 #include "bridge/command_bridge.h"
 #include "bridge/origin_policy.h"
 #include "bridge/percent_decode.h"
@@ -32,6 +34,18 @@ std::variant<RawCommand, HttpReply> prepareRawCommand(std::string_view method,
   command.call.name = std::move(name);
   command.call.headers = std::move(headers);
   return command;
+}
+
+std::optional<std::uint64_t> declaredBodySize(const Headers& headers) {
+  const char* text = headerValue(headers, "content-length");
+  if (!text) return std::nullopt;
+  const std::string_view digits(text);
+  std::uint64_t size = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return size;
 }
 
 HttpReply refusalFor(const Failure& refusal) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,6 +31,9 @@ struct HttpReply {
 std::variant<RawCommand, HttpReply> prepareRawCommand(
     std::string_view method, std::string_view encodedCommand, Headers headers,
     HeaderlessRequests headerless = HeaderlessRequests::refused);
+
+// The body size the request announces (Content-Length), when it announces one.
+std::optional<std::uint64_t> declaredBodySize(const Headers& headers);
 
 // 403 with the text of why the call may not be made.
 HttpReply refusalFor(const Failure& refusal);

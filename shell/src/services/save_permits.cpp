@@ -8,9 +8,14 @@ void SavePermits::grant(std::string path) {
   permit_ = Permit{std::move(path), clock_() + kLifetime};
 }
 
+bool SavePermits::holds(std::string_view path) const {
+  return permit_ && permit_->path == path && clock_() < permit_->expires;
+}
+
 bool SavePermits::take(std::string_view path) {
-  const std::optional<Permit> permit = std::exchange(permit_, std::nullopt);
-  return permit && permit->path == path && clock_() < permit->expires;
+  const bool held = holds(path);
+  permit_.reset();
+  return held;
 }
 
 }  // namespace gearloom

@@ -20,6 +20,8 @@ class SavePermits {
 
   // Replaces any earlier permit.
   void grant(std::string path);
+  // Whether the permit names exactly this path and is still in time, without using it up.
+  bool holds(std::string_view path) const;
   // Uses up the permit, whatever the path: true only when it names exactly this path in time.
   bool take(std::string_view path);
   // A write that failed before it could take the permit drops it all the same.
