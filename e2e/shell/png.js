@@ -105,3 +105,19 @@ export function paddedPng(size, [red, green, blue] = [176, 0, 32]) {
   parts.splice(2, 0, chunk('paDd', Buffer.alloc(padding)));
   return Buffer.concat(parts);
 }
+
+// A black-and-white PNG of `side` × `side` pixels, one bit each and all zero: a file of tens of
+// kilobytes that takes side² × 4 bytes once a browser decodes it (1.6 GB at 20000).
+export function hugePng(side) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header.set([1, 0, 0, 0, 0], 8);
+  const rows = Buffer.alloc((Math.ceil(side / 8) + 1) * side);
+  return Buffer.concat([
+    SIGNATURE,
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(rows, { level: 9 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
