@@ -4,6 +4,7 @@ add_library(gearloom_host STATIC
   host/gtk/asset_scheme.cpp
   host/gtk/automation.cpp
   host/gtk/context_menu.cpp
+  host/gtk/freedesktop_notifier.cpp
   host/gtk/gtk_desktop_services.cpp
   host/gtk/gtk_host.cpp
   host/gtk/input_method.cpp

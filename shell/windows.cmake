@@ -11,10 +11,12 @@ set_source_files_properties("${WINDOWS_RESOURCES}" PROPERTIES
 # platform side (dialogs, default handler, WinHTTP fetcher, Credential Manager, user folders).
 add_library(gearloom_host STATIC
   host/win32/app_identity.cpp
+  host/win32/balloon_notifier.cpp
   host/win32/credential_store.cpp
   host/win32/environment_options.cpp
   host/win32/failure_messages.cpp
   host/win32/main_window.cpp
+  host/win32/message_window.cpp
   host/win32/runtime_locator.cpp
   host/win32/ui_thread_tasks.cpp
   host/win32/web_view_host.cpp

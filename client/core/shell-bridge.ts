@@ -82,3 +82,20 @@ export function shellTokenVault(): TokenVault | null {
     },
   };
 }
+
+/** The event the shell dispatches on `window` when the member activates a notification it showed. */
+export const NOTIFICATION_ACTIVATED_EVENT = 'gearloom:notification-activated';
+
+/**
+ * Asks the shell for a desktop notification in the application's name. Outside the shell there is
+ * none; a notification the desktop cannot show is no reason to disturb the page.
+ */
+export function showDesktopNotification(title: string, body: string): void {
+  if (isDesktopShell()) invoke('notification.show', { title, body }).catch(() => undefined);
+}
+
+/** Runs `listener` whenever the member activates one of the shell's notifications; undoes it. */
+export function onNotificationActivated(listener: () => void): () => void {
+  window.addEventListener(NOTIFICATION_ACTIVATED_EVENT, listener);
+  return () => window.removeEventListener(NOTIFICATION_ACTIVATED_EVENT, listener);
+}

@@ -100,5 +100,43 @@ TEST(MessageBoxTest, ShowsTheTextAndAnswersAtOnce) {
   EXPECT_NE(missing->error().find("`message` for command `dialog.message`"), std::string::npos);
 }
 
+TEST(NotificationTest, ShowsTheTitleAndBodyAndAnswersOnceTheDesktopTookIt) {
+  testing::RegisteredShell registered;
+  const auto answer =
+      registered.call(CommandCall{.name = "notification.show",
+                                  .args = {{"title", "周六集训"}, {"body", "早上九点实验室集合"}}});
+  ASSERT_TRUE(answer && answer->ok());
+  EXPECT_EQ(**answer, Json(nullptr));
+  ASSERT_EQ(registered.notifier.shown.size(), 1u);
+  EXPECT_EQ(registered.notifier.shown[0].summary, "周六集训");
+  EXPECT_EQ(registered.notifier.shown[0].body, "早上九点实验室集合");
+
+  registered.notifier.answer = Failure{"no notification service"};
+  const auto refused = registered.call(
+      CommandCall{.name = "notification.show", .args = {{"title", "a"}, {"body", ""}}});
+  EXPECT_EQ(refused->error(), "no notification service");
+}
+
+TEST(NotificationTest, RefusesBadArgumentsAndPagesOtherThanThePackagedOne) {
+  testing::RegisteredShell registered;
+  const Json refused[] = {
+      Json::object(),
+      {{"title", ""}, {"body", "x"}},
+      {{"title", "x"}},
+      {{"title", 5}, {"body", "x"}},
+  };
+  for (const Json& args : refused) {
+    const auto answer = registered.call(CommandCall{.name = "notification.show", .args = args});
+    ASSERT_TRUE(answer && !answer->ok()) << args;
+  }
+  const CommandCall call{.name = "notification.show", .args = {{"title", "x"}, {"body", "y"}}};
+  for (const Caller& caller : {Caller{"main", "https://example.com/", testing::kToken},
+                               Caller{"main", testing::kPackagedPage, "wrong-token"}}) {
+    const auto answer = registered.call(call, caller);
+    ASSERT_TRUE(answer && !answer->ok()) << caller.pageUri;
+  }
+  EXPECT_TRUE(registered.notifier.shown.empty());
+}
+
 }  // namespace
 }  // namespace gearloom

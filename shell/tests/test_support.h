@@ -22,6 +22,7 @@
 #include "program_commands.h"
 #include "services/downloads/http_fetch.h"
 #include "services/roles/default_handler.h"
+#include "services/roles/desktop_notifier.h"
 #include "services/roles/native_message_box.h"
 #include "services/roles/native_save_dialog.h"
 #include "services/roles/platform_roles.h"
@@ -176,11 +177,28 @@ class FakeMessageBox : public NativeMessageBox {
   void showMessage(std::string_view text) override { messages.emplace_back(text); }
 };
 
+// Records the notifications shown and answers as told.
+class FakeNotifier : public DesktopNotifier {
+ public:
+  struct Shown {
+    std::string summary;
+    std::string body;
+  };
+  std::vector<Shown> shown;
+  Status answer = Done{};
+
+  void show(std::string_view summary, std::string_view body, DesktopNotifier::Shown done) override {
+    shown.push_back({std::string(summary), std::string(body)});
+    done(answer);
+  }
+};
+
 // A shell registered the way the program registers it, with a fake of every platform role.
 struct RegisteredShell {
   FakeSaveDialog saveDialog;
   FakeMessageBox messageBox;
   FakeDefaultHandler defaultHandler;
+  FakeNotifier notifier;
   FakeFetcher fetcher;
   FakeSecretStore secrets;
   DesktopShell shell{std::string(kToken)};
@@ -189,6 +207,7 @@ struct RegisteredShell {
     registerServices(shell, {.saveDialog = saveDialog,
                              .messageBox = messageBox,
                              .defaultHandler = defaultHandler,
+                             .notifier = notifier,
                              .httpFetcher = fetcher,
                              .secretStore = secrets,
                              .dataFolder = std::move(dataFolder)});

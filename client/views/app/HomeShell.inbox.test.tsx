@@ -6,6 +6,8 @@ import { deferred, useFakeServer } from '../../test-support/fakeServer';
 import { aMessage, aUser, someSettings } from '../../test-support/records';
 import { useEmptyStorage } from '../../test-support/storage';
 import { useFakeShellBridge } from '../../test-support/shellBridge';
+import { NOTIFICATION_ACTIVATED_EVENT } from '../../core/shell-bridge';
+import { saveSession } from '../../core/session';
 import { pngHead, useLogoAddresses } from '../../test-support/images';
 
 const server = useFakeServer();
@@ -224,6 +226,59 @@ describe('inbox poll', () => {
     unread = 4;
     vi.advanceTimersByTime(INBOX_POLL_MS);
     await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱，4 条未读'));
+  });
+});
+
+describe('desktop notifications of new notices', () => {
+  const bridge = useFakeShellBridge();
+  beforeEach(() => vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] }));
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+  });
+
+  const notifications = () =>
+    bridge.invoke.mock.calls.filter(([command]) => command === 'notification.show');
+
+  it('announces a notice the poll brings while the window is inactive, and not while it is active', async () => {
+    saveSession('token-1', aUser(), true);
+    const windowActive = vi.spyOn(document, 'hasFocus').mockReturnValue(false);
+    let items = [aMessage({ id: 1 })];
+    server.on('GET /api/messages', () => ({ body: { unread: items.length, items } }));
+    render(shell());
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱，1 条未读'));
+    expect(notifications()).toEqual([]);
+
+    items = [aMessage({ id: 2, title: '比赛报名', body: '周五前报名' }), ...items];
+    vi.advanceTimersByTime(INBOX_POLL_MS);
+    // The poll's interval is faked, which Testing Library's waitFor relies on.
+    await vi.waitFor(() => expect(notifications()).toHaveLength(1));
+    expect(notifications()[0]).toEqual([
+      'notification.show',
+      { title: '比赛报名', body: '周五前报名' },
+    ]);
+
+    // Seen while active, a notice is never announced, not even at the next inactive poll.
+    windowActive.mockReturnValue(true);
+    items = [aMessage({ id: 3, title: '看到了' }), ...items];
+    vi.advanceTimersByTime(INBOX_POLL_MS);
+    await waitFor(() => expect(inboxButton()).toHaveAccessibleName('信箱，3 条未读'));
+    windowActive.mockReturnValue(false);
+    items = [aMessage({ id: 4, title: '设备检修', body: '' }), ...items];
+    vi.advanceTimersByTime(INBOX_POLL_MS);
+    await vi.waitFor(() => expect(notifications()).toHaveLength(2));
+    expect(notifications()[1]).toEqual(['notification.show', { title: '设备检修', body: '' }]);
+  });
+
+  it('opens the inbox panel when the member activates a notification', async () => {
+    renderShell({ unread: 1, items: [aMessage()] });
+    await waitFor(() => expect(server.requestsTo('GET /api/messages')).toHaveLength(1));
+    expect(screen.queryByRole('dialog', { name: '我的信箱' })).toBeNull();
+
+    window.dispatchEvent(new Event(NOTIFICATION_ACTIVATED_EVENT));
+    const panel = await screen.findByRole('dialog', { name: '我的信箱' });
+    await within(panel).findByText('周六集训');
+    expect(server.requestsTo('GET /api/messages')).toHaveLength(2);
   });
 });
 

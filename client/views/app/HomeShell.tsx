@@ -1,9 +1,9 @@
-import { useState } from 'preact/hooks';
+import { useCallback, useEffect, useState } from 'preact/hooks';
 import type { ClubSettings, InboxMessage, Project, User } from '../../core/records';
 import { oneLineExcerpt } from '../../core/format';
 import { clearSession } from '../../core/session';
 import { fetchMe } from '../../core/api/accounts';
-import { isDesktopShell, showMessageBox } from '../../core/shell-bridge';
+import { isDesktopShell, onNotificationActivated, showMessageBox } from '../../core/shell-bridge';
 import { ErrorBoundary } from '../common/ErrorBoundary';
 import { TabList } from '../common/TabList';
 import { Toast } from '../common/Toast';
@@ -13,6 +13,7 @@ import { useUrlOpener } from '../common/useUrlOpener';
 import { HomeHeader } from './HomeHeader';
 import { InboxPanel } from './InboxPanel';
 import { useInbox } from './useInbox';
+import { useNoticeAlerts } from './useNoticeAlerts';
 import {
   AiAssistantView,
   EvaluationView,
@@ -56,18 +57,23 @@ export function HomeShell({
   // work or the wizard; a tab chosen keeps the focus on the tab.
   const [focusLibrarySearch, setFocusLibrarySearch] = useState(true);
   const { inbox, refresh: refreshInbox, markRead } = useInbox(INBOX_POLL_MS);
+  useNoticeAlerts(inbox);
   // A failed refresh keeps the record the shell was given.
   const me = useLoad(fetchMe, []).data ?? user;
 
-  function toggleInbox() {
-    if (inboxOpen) {
-      setInboxOpen(false);
-      return;
-    }
+  const openInbox = useCallback(() => {
     setInboxOpen(true);
     setExpandedMessageId(null);
     refreshInbox();
+  }, [refreshInbox]);
+
+  function toggleInbox() {
+    if (inboxOpen) setInboxOpen(false);
+    else openInbox();
   }
+
+  // A desktop notification of new notices, activated, leads to them.
+  useEffect(() => onNotificationActivated(openInbox), [openInbox]);
 
   function openMessage(message: InboxMessage) {
     setExpandedMessageId((current) => (current === message.id ? null : message.id));

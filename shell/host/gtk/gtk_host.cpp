@@ -8,11 +8,29 @@
 #include "fatal.h"
 #include "host/gtk/asset_scheme.h"
 #include "host/gtk/automation.h"
+#include "host/gtk/bring_to_front.h"
 #include "host/gtk/input_method.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/web_context.h"
 
 namespace gearloom {
+namespace {
+
+// The desktop entry the package installs (gearloom.desktop, Icon=gearloom): notifications name
+// it, so the desktop shows them with the entry's name and icon.
+constexpr char kDesktopEntry[] = "gearloom";
+
+// The member activated a notification: the window comes up and the page is told. `shown` reads
+// null once the window is destroyed, and the view goes with it.
+void answerNotification(const ParentWindow& shown, WebKitWebView* view) {
+  if (!shown.get()) return;
+  bringToFront(shown.get());
+  webkit_web_view_evaluate_javascript(view, kNotificationActivatedScript.data(),
+                                      static_cast<gssize>(kNotificationActivatedScript.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
 
 std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options,
                                                  const ShellConfig& config) {
@@ -23,7 +41,8 @@ GtkHost::GtkHost(const LaunchOptions& options, const ShellConfig& config)
     : options_(options),
       config_(config),
       folders_(userFoldersOf(config.identifier)),
-      messageBox_(parent_, config.productName) {}
+      messageBox_(parent_, config.productName),
+      notifier_(config.productName, kDesktopEntry, kDesktopEntry) {}
 
 bool GtkHost::handOverToRunningInstance() {
   // A window driven by WebDriver is a private one: it neither claims nor finds the name.
@@ -36,6 +55,7 @@ PlatformRoles GtkHost::roles() {
   return {.saveDialog = saveDialog_,
           .messageBox = messageBox_,
           .defaultHandler = defaultHandler_,
+          .notifier = notifier_,
           .httpFetcher = fetcher_,
           .secretStore = secrets_,
           .dataFolder = folders_.data};
@@ -63,8 +83,11 @@ void GtkHost::run(const DesktopShell& shell) {
   parent_.set(windows.front()->window());
   if (instance_) instance_->presentOnActivate(windows.front()->window());
   if (automation) automation->drive(windows.front()->view(), windows.front()->window());
+  notifier_.onActivated(
+      [this, view = windows.front()->view()] { answerNotification(parent_, view); });
 
   gtk_main();
+  notifier_.onActivated(nullptr);
 }
 
 }  // namespace gearloom

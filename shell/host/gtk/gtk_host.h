@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/fetcher_on_first_use.h"
+#include "host/gtk/freedesktop_notifier.h"
 #include "host/gtk/gtk_desktop_services.h"
 #include "host/gtk/parent_window.h"
 #include "host/gtk/secret_service_store.h"
@@ -32,6 +33,7 @@ class GtkHost final : public PlatformHost {
   GtkMessageBox messageBox_;
   GtkDefaultHandler defaultHandler_{parent_};
   SecretServiceStore secrets_;
+  FreedesktopNotifier notifier_;
   std::optional<SingleInstance> instance_;
   FetcherOnFirstUse<SoupFetcher> fetcher_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/gtk/bring_to_front.h"
+
 namespace gearloom {
 namespace {
 
@@ -77,10 +79,7 @@ void SingleInstance::onMethodCall(GDBusConnection*, const char*, const char*, co
                                   const char* method, GVariant*, GDBusMethodInvocation* invocation,
                                   gpointer self) {
   auto* instance = static_cast<SingleInstance*>(self);
-  if (g_strcmp0(method, "Activate") == 0 && instance->window_) {
-    gtk_window_deiconify(instance->window_);
-    gtk_window_present(instance->window_);
-  }
+  if (g_strcmp0(method, "Activate") == 0 && instance->window_) bringToFront(instance->window_);
   g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 

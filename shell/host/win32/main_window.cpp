@@ -9,7 +9,6 @@
 namespace gearloom {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"GearloomMainWindow";
 constexpr UINT kRunTasksMessage = WM_APP + 1;
 // The icon group of the executable's resources.
 constexpr WORD kIconResource = 32512;
@@ -31,7 +30,7 @@ void registerWindowClass(WNDPROC procedure) {
     windowClass.hIconSm = productIcon(SM_CXSMICON, SM_CYSMICON);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClass;
+    windowClass.lpszClassName = kMainWindowClass;
     return RegisterClassExW(&windowClass) != 0;
   }();
   if (!registered) {
@@ -68,7 +67,7 @@ MainWindow::MainWindow(const WindowSettings& settings)
   if (!settings.resizable) style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
   // The title is set once here; the page's document title never reaches it.
   window_ =
-      CreateWindowExW(kMainWindowExStyle, kWindowClass, widen(settings.title).c_str(), style,
+      CreateWindowExW(kMainWindowExStyle, kMainWindowClass, widen(settings.title).c_str(), style,
                       outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                       nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) {
@@ -112,6 +111,11 @@ void MainWindow::show() {
   UpdateWindow(window_);
   SetForegroundWindow(window_);
   SetFocus(window_);
+}
+
+void MainWindow::bringToFront() {
+  if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
+  SetForegroundWindow(window_);
 }
 
 int MainWindow::runMessageLoop() {

@@ -9,6 +9,9 @@
 
 namespace gearloom {
 
+// The window class of the main window; a second start finds the running window by it.
+inline constexpr wchar_t kMainWindowClass[] = L"GearloomMainWindow";
+
 // The top-level window of one WindowSettings: fixed title, inner size centred on the primary
 // monitor's work area, a minimum inner size, per-monitor DPI scaling. Destroying it ends the
 // message loop and with it the process.
@@ -35,6 +38,8 @@ class MainWindow {
   void post(std::function<void()> task);
 
   void show();
+  // Un-minimises the window and makes it the foreground window.
+  void bringToFront();
 
   // Dispatches messages until the window is destroyed; answers WM_QUIT's exit code.
   static int runMessageLoop();

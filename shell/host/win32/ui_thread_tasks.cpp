@@ -2,34 +2,19 @@
 
 #include <utility>
 
+#include "host/win32/message_window.h"
+
 namespace gearloom {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"GearloomUiThreadTasks";
 constexpr UINT kRunTasksMessage = WM_APP + 7;
 
-void registerWindowClass(WNDPROC procedure) {
-  static const bool registered = [procedure] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
-  (void)registered;
-}
-
 }  // namespace
 
 std::shared_ptr<UiThreadTasks> UiThreadTasks::create() {
-  registerWindowClass(&procedure);
   std::shared_ptr<UiThreadTasks> tasks(new UiThreadTasks());
-  tasks->window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-  if (tasks->window_) {
-    SetWindowLongPtrW(tasks->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tasks.get()));
-  }
+  tasks->window_ = createMessageWindow(kWindowClass, &procedure, tasks.get());
   return tasks;
 }
 
@@ -57,8 +42,7 @@ void UiThreadTasks::close() {
 
 LRESULT CALLBACK UiThreadTasks::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != kRunTasksMessage) return DefWindowProcW(window, message, wParam, lParam);
-  auto* tasks = reinterpret_cast<UiThreadTasks*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (tasks) tasks->runPending();
+  if (auto* tasks = messageWindowOwner<UiThreadTasks>(window)) tasks->runPending();
   return 0;
 }
 

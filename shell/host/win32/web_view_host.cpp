@@ -288,6 +288,10 @@ void WebViewHost::addPageScripts() {
   }
 }
 
+void WebViewHost::runScript(std::string_view script) {
+  if (view_) view_->ExecuteScript(widen(script).c_str(), nullptr);
+}
+
 std::string WebViewHost::currentPage() const {
   LPWSTR source = nullptr;
   if (FAILED(view_->get_Source(&source))) return {};

@@ -30,6 +30,9 @@ class WebViewHost {
   WebViewHost& operator=(const WebViewHost&) = delete;
   ~WebViewHost();
 
+  // Runs the script in the page, if there is a page yet; its result is not awaited.
+  void runScript(std::string_view script);
+
  private:
   void createEnvironment();
   HRESULT onEnvironmentCreated(HRESULT result, webview2::ICoreWebView2Environment* environment);

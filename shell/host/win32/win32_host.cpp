@@ -40,7 +40,8 @@ std::unique_ptr<PlatformHost> createPlatformHost(const LaunchOptions& options,
 Win32Host::Win32Host(const LaunchOptions&, const ShellConfig& config)
     : config_(config),
       dataFolder_(localAppDataFolder(config.identifier)),
-      messageBox_(owner_, config.productName) {}
+      messageBox_(owner_, config.productName),
+      notifier_(config.productName) {}
 
 Win32Host::~Win32Host() {
   if (comReady_) CoUninitialize();
@@ -50,6 +51,7 @@ PlatformRoles Win32Host::roles() {
   return {.saveDialog = saveDialog_,
           .messageBox = messageBox_,
           .defaultHandler = defaultHandler_,
+          .notifier = notifier_,
           .httpFetcher = fetcher_,
           .secretStore = credentials_,
           .dataFolder = dataFolder_};
@@ -78,8 +80,14 @@ void Win32Host::run(const DesktopShell& shell) {
   owner_.attach(&window);
   WebViewHost view(*runtime, dataFolder_ / "EBWebView", window, shell, defaultHandler_, config_,
                    settings);
+  // A click on a notification brings the window up and tells the page.
+  notifier_.onActivated([&window, &view] {
+    window.bringToFront();
+    view.runScript(kNotificationActivatedScript);
+  });
   window.show();
   MainWindow::runMessageLoop();
+  notifier_.onActivated(nullptr);
   owner_.attach(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "config/shell_config.h"
 #include "host/fetcher_on_first_use.h"
 #include "host/platform_host.h"
+#include "host/win32/balloon_notifier.h"
 #include "host/win32/credential_store.h"
 #include "host/win32/owner_window.h"
 #include "host/win32/win32_desktop_services.h"
@@ -31,6 +32,7 @@ class Win32Host final : public PlatformHost {
   Win32MessageBox messageBox_;
   Win32DefaultHandler defaultHandler_{owner_};
   CredentialStore credentials_;
+  BalloonNotifier notifier_;
   FetcherOnFirstUse<WinHttpFetcher> fetcher_;
   bool comReady_ = false;
 };

@@ -6,6 +6,7 @@
 #include "services/downloads/club_fetcher.h"
 #include "services/downloads/download_service.h"
 #include "services/file_access.h"
+#include "services/notifications.h"
 #include "services/roles/platform_roles.h"
 #include "services/save_dialog.h"
 #include "services/save_permits.h"
@@ -24,6 +25,7 @@ void registerServices(DesktopShell& shell, const PlatformRoles& roles) {
   registerClubFetcher(shell, club);
   registerDownloads(shell, club, saveDialog);
   registerTokenVault(shell, roles.secretStore, roles.dataFolder);
+  registerNotifications(shell, roles.notifier);
 }
 
 }  // namespace gearloom

@@ -5,6 +5,7 @@
 namespace gearloom {
 
 class DefaultHandler;
+class DesktopNotifier;
 class HttpFetcher;
 class NativeMessageBox;
 class NativeSaveDialog;
@@ -16,6 +17,7 @@ struct PlatformRoles {
   NativeSaveDialog& saveDialog;
   NativeMessageBox& messageBox;
   DefaultHandler& defaultHandler;
+  DesktopNotifier& notifier;
   // The platform's HTTP client, for downloads streamed to disk.
   HttpFetcher& httpFetcher;
   // The platform's credential store, for the remembered token.
