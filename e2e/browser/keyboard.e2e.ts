@@ -1,5 +1,7 @@
 import type { Locator, Page } from '@playwright/test';
+import { expectNoAxeViolations } from './axe';
 import {
+  ADMIN,
   COUNSELLOR,
   MEMBER,
   expect,
@@ -212,7 +214,7 @@ test('ask the assistant and open a referenced work from the keyboard', async ({ 
   await expect(page.getByRole('heading', { level: 1, name: '矿石抓取与兑换机械臂' })).toBeFocused();
 });
 
-test('a counsellor approves a claim from the keyboard: Escape keeps it pending, a held Enter reviews it once', async ({
+test('a counsellor approves a claim from the keyboard: Escape keeps it pending, a held Enter reviews it once; the keyboard goes on from the next claim, after the last from the heading', async ({
   page,
 }) => {
   await signInByKeyboard(page, COUNSELLOR);
@@ -230,6 +232,11 @@ test('a counsellor approves a claim from the keyboard: Escape keeps it pending, 
   const approveButton = page.getByRole('article').first().getByRole('button', { name: '通过' });
   await expect(approveButton).toBeVisible();
   const claimText = await page.getByRole('article').first().innerText();
+  const nextApproveName = await page
+    .getByRole('article')
+    .nth(1)
+    .getByRole('button', { name: '通过' })
+    .getAttribute('aria-label');
   await tabTo(page, approveButton, { limit: 40 });
   await page.keyboard.press('Enter');
 
@@ -254,9 +261,72 @@ test('a counsellor approves a claim from the keyboard: Escape keeps it pending, 
   await page.keyboard.press('Enter');
   await expect(points).toBeFocused();
   await tabTo(page, dialog.getByRole('button', { name: '确认通过' }));
-  for (let presses = 0; presses < 4; presses += 1) await page.keyboard.press('Enter');
+  // Held down: the repeats also reach the next claim's button once the focus is there.
+  for (let repeat = 0; repeat < 4; repeat += 1) await page.keyboard.down('Enter');
   await expect(dialog).toHaveCount(0);
   await expect(page.getByRole('article').filter({ hasText: claimText })).toHaveCount(0);
   expect(await reviews()).toHaveLength(1);
-  await expect(page.locator('body')).not.toBeFocused();
+  await expect(
+    page.getByRole('button', { name: nextApproveName ?? '', exact: true }),
+  ).toBeFocused();
+  for (let repeat = 0; repeat < 3; repeat += 1) await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
+  await expect(page.getByRole('dialog')).toHaveCount(0);
+  await expectNoAxeViolations(page);
+
+  // The last claim of the list: rejected, the keyboard goes on from the list's heading.
+  const lastClaim = page.getByRole('article').last();
+  const lastText = await lastClaim.innerText();
+  await tabTo(page, lastClaim.getByRole('button', { name: '驳回' }), { limit: 60 });
+  await page.keyboard.press('Enter');
+  const rejectDialog = page.getByRole('dialog', { name: /^驳回「/ });
+  await expect(rejectDialog.getByRole('textbox')).toBeFocused();
+  await page.keyboard.type('证书图片模糊');
+  await tabTo(page, rejectDialog.getByRole('button', { name: '确认驳回' }));
+  await page.keyboard.press('Enter');
+  await expect(rejectDialog).toHaveCount(0);
+  await expect(page.getByRole('article').filter({ hasText: lastText })).toHaveCount(0);
+  await expect(page.getByRole('heading', { name: '审核', exact: true })).toBeFocused();
+  expect(await reviews()).toHaveLength(2);
+  await expectNoAxeViolations(page);
+});
+
+test('an administrator sends requests back from the keyboard: the keyboard goes on from the next request, after the last from the heading', async ({
+  page,
+}) => {
+  await signInByKeyboard(page, ADMIN);
+  await chooseHomeTab(page, '我的');
+  const panel = page.getByRole('region', { name: '管理' }).getByRole('tabpanel');
+  const rejectButtons = panel.getByRole('button', { name: /^拒绝：/ });
+  await expect(rejectButtons).not.toHaveCount(0);
+  await expectNoAxeViolations(page);
+
+  /** The request a "拒绝" button acts on, as its accessible name says. */
+  const requestOf = async (button: Locator) =>
+    ((await button.getAttribute('aria-label')) ?? '').replace(/^拒绝：/, '');
+
+  /** Sends back the request of `button` through its dialog, with the keyboard alone. */
+  async function sendBack(button: Locator) {
+    const title = await requestOf(button);
+    await tabTo(page, button, { limit: 40 });
+    await page.keyboard.press('Enter');
+    const dialog = page.getByRole('dialog', { name: `打回「${title}」` });
+    await expect(dialog.getByRole('textbox')).toBeFocused();
+    await page.keyboard.type('请补充使用场景');
+    await tabTo(page, dialog.getByRole('button', { name: '确认打回' }));
+    await page.keyboard.press('Enter');
+    await expect(dialog).toHaveCount(0);
+    await expect(panel.getByRole('button', { name: `拒绝：${title}`, exact: true })).toHaveCount(0);
+  }
+
+  const secondTitle = await requestOf(rejectButtons.nth(1));
+  await sendBack(rejectButtons.first());
+  await expect(
+    panel.getByRole('button', { name: `通过：${secondTitle}`, exact: true }),
+  ).toBeFocused();
+  await expectNoAxeViolations(page);
+
+  await sendBack(rejectButtons.last());
+  await expect(panel.getByRole('heading', { name: '解锁审批', exact: true })).toBeFocused();
+  await expectNoAxeViolations(page);
 });

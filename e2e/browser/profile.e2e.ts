@@ -84,7 +84,10 @@ test('unlock requests and uploads are reviewed in the console and seen by the me
     .getByRole('button', { name: '通过' })
     .click();
   await expect(row(page, `${workToUnlock} 申请人：${MEMBER.username}`)).toHaveCount(0);
-  await expect(consolePanel(page)).toBeFocused();
+  // The newest request comes first; the keyboard goes on from the one after it.
+  await expect(
+    consolePanel(page).getByRole('button', { name: '通过：ROBOCON 投篮机器人发射机构' }),
+  ).toBeFocused();
 
   await row(page, `ROBOCON 投篮机器人发射机构 申请人：${MEMBER.username}`)
     .getByRole('button', { name: '拒绝' })
@@ -96,7 +99,9 @@ test('unlock requests and uploads are reviewed in the console and seen by the me
   await reason.fill('  请写明参考哪一部分  ');
   await rejectDialog.getByRole('button', { name: '确认打回' }).click();
   await expect(rejectDialog).toHaveCount(0);
-  await expect(consolePanel(page)).toBeFocused();
+  await expect(
+    consolePanel(page).getByRole('button', { name: '通过：步兵机器人视觉自瞄系统' }),
+  ).toBeFocused();
 
   await consoleTab(page, /^作品审核/).click();
   await expect(row(page, upload)).toBeVisible();

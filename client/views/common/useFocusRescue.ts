@@ -2,7 +2,7 @@ import type { RefObject } from 'preact';
 import { useCallback, useEffect, useRef } from 'preact/hooks';
 
 /** The focus fell to the page's start, or stays on a control that can no longer be used. */
-function focusDropped(): boolean {
+export function focusDropped(): boolean {
   const active = document.activeElement;
   // A browser may keep a control that was just disabled as the active element for a moment.
   return active === null || active === document.body || active.matches(':disabled');

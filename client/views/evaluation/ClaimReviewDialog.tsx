@@ -16,10 +16,13 @@ export interface Reviewing {
 }
 
 /**
- * The review of one claim and its rules; `reload` loads the reviewed list again after a review
- * went through.
+ * The review of one claim and its rules; `reviewed` is told of the claim once its review went
+ * through and the dialog has closed (it loads the reviewed list again).
  */
-export function useClaimReview(actions: PageActions, reload: () => Promise<void>) {
+export function useClaimReview(
+  actions: PageActions,
+  reviewed: (claim: EvaluationSubmission) => Promise<void>,
+) {
   const [reviewing, setReviewing] = useState<Reviewing | null>(null);
   const [comment, setComment] = useState('');
   const [awardedPoints, setAwardedPoints] = useState('');
@@ -53,7 +56,7 @@ export function useClaimReview(actions: PageActions, reload: () => Promise<void>
       setReviewing(null);
       setComment('');
       setAwardedPoints('');
-      await reload();
+      await reviewed(claim);
     });
 
   return {

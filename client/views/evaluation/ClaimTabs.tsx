@@ -5,6 +5,7 @@ import { PageSwitcher } from '../common/PageSwitcher';
 import { LoadedList } from '../common/LoadedList';
 import { TabList } from '../common/TabList';
 import { useLoad } from '../common/useLoad';
+import type { NextRowFocus } from '../common/useNextRowFocus';
 import { requesterOf, SubmissionCard } from './SubmissionCard';
 
 export type ReviewFilter = ReviewStatus | 'all';
@@ -67,19 +68,27 @@ export function MyClaimsTab({ list }: { list: ClaimList }) {
   );
 }
 
-/** "审核": all claims of one status, 20 to a page, with the review buttons on pending ones. */
+/**
+ * "审核": all claims of one status, 20 to a page, with the review buttons on pending ones. After a
+ * review the keyboard goes on from the next claim (`rowFocus`).
+ */
 export function ReviewTab({
   review: { list, filter, chooseFilter, page, setPage },
   busy,
+  rowFocus,
   onReview,
 }: {
   review: ReviewList;
   busy: boolean;
+  rowFocus: NextRowFocus<number>;
   onReview: (claim: EvaluationSubmission, mode: 'approve' | 'reject') => void;
 }) {
   const total = list.error === '' ? (list.data?.total ?? 0) : 0;
   return (
     <section class="profile-section">
+      <h2 class="visually-hidden" ref={rowFocus.heading} tabIndex={-1}>
+        审核
+      </h2>
       <div class="zc-rules-head">
         <TabList
           tabs={REVIEW_FILTERS}
@@ -101,6 +110,7 @@ export function ReviewTab({
             {claim.status === 'pending' && (
               <div class="review-actions">
                 <button
+                  ref={rowFocus.firstAction(claim.id)}
                   type="button"
                   class="btn-primary btn-small"
                   disabled={busy}

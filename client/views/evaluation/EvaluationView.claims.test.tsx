@@ -224,6 +224,43 @@ describe('审核', () => {
     expect(screen.queryByText('甲')).toBeNull();
   });
 
+  it.each([
+    {
+      row: 'a row with one after it',
+      verb: '通过',
+      reviewed: 9,
+      left: [10],
+      focused: () => screen.getByRole('button', { name: '通过：乙（chenhao）' }),
+    },
+    {
+      row: 'the last row',
+      verb: '驳回',
+      reviewed: 10,
+      left: [9],
+      focused: () => screen.getByRole('heading', { name: '审核' }),
+    },
+  ])(
+    'after confirming $verb on $row the keyboard goes on from the next row, else from the heading',
+    async ({ verb, reviewed, left, focused }) => {
+      const claims = [aClaim({ id: 9, item_name: '甲' }), aClaim({ id: 10, item_name: '乙' })];
+      server.on(claimsPath('pending', 1), page({ items: claims, total: 2 }));
+      server.on(`POST /api/zongce/submissions/${reviewed}/review`, { body: {} });
+      await openTab('审核');
+      const name = claims.find((claim) => claim.id === reviewed)?.item_name;
+      await userEvent.click(
+        await screen.findByRole('button', { name: `${verb}：${name}（chenhao）` }),
+      );
+      server.on(
+        claimsPath('pending', 1),
+        page({ items: claims.filter((claim) => left.includes(claim.id)), total: 1 }),
+      );
+      if (verb === '驳回') await userEvent.type(screen.getByRole('textbox'), '图片模糊');
+      await userEvent.click(screen.getByRole('button', { name: `确认${verb}` }));
+      await waitFor(() => expect(focused()).toHaveFocus());
+      expect(screen.queryByText(name as string)).toBeNull();
+    },
+  );
+
   it('a claim without points opens with an empty field and sends no awarded points', async () => {
     server.on(
       claimsPath('pending', 1),

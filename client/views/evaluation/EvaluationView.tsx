@@ -2,11 +2,13 @@ import { useRef, useState } from 'preact/hooks';
 import type { EvaluationSubmission, User } from '../../core/records';
 import { listRules } from '../../core/api/evaluation-rules';
 import type { PageActions } from '../common/pageActions';
+import { ignoreRepeatedEnter } from '../common/repeatedKeys';
 import { TabList } from '../common/TabList';
 import { Toast } from '../common/Toast';
 import { useAction } from '../common/useAction';
 import { useFocusRescue } from '../common/useFocusRescue';
 import { useLoad } from '../common/useLoad';
+import { useNextRowFocus } from '../common/useNextRowFocus';
 import { useToast } from '../common/useToast';
 import { useClaimForm } from './claimForm';
 import { ClaimReviewDialog, useClaimReview } from './ClaimReviewDialog';
@@ -53,7 +55,14 @@ export function EvaluationView({ me }: { me: User }) {
   const claimForm = useClaimForm(activeRules, actions, () => chooseTab('mine'));
   const mine = useMyClaims(mineEntries);
   const reviewList = useReviewList(reviewEntries);
-  const review = useClaimReview(actions, reviewList.list.reload);
+  const reviewFocus = useNextRowFocus(
+    reviewList.list.data?.items.map((claim) => claim.id),
+    busy,
+  );
+  const review = useClaimReview(actions, (claim) => {
+    reviewFocus.decided(claim.id);
+    return reviewList.list.reload();
+  });
 
   const panel = useRef<HTMLDivElement>(null);
   const rescueFocus = useFocusRescue(panel);
@@ -67,8 +76,9 @@ export function EvaluationView({ me }: { me: User }) {
 
   return (
     // A reviewed claim leaves its list with the dialog that reviewed it; the keyboard goes on from
-    // the list rather than from the top of the page.
-    <div class="zongce" onFocusOut={rescueFocus}>
+    // the list rather than from the top of the page, and an Enter still held down after the review
+    // does not open the next claim.
+    <div class="zongce" onFocusOut={rescueFocus} onKeyDown={ignoreRepeatedEnter}>
       <h1 class="visually-hidden">综测</h1>
       <p class="zc-intro">
         综合素质测评加分申报：选细则条目 → 上传证明材料图片 →
@@ -103,6 +113,7 @@ export function EvaluationView({ me }: { me: User }) {
           <ReviewTab
             review={reviewList}
             busy={busy}
+            rowFocus={reviewFocus}
             onReview={(claim: EvaluationSubmission, mode) => review.open(claim, mode)}
           />
         )}

@@ -1,4 +1,4 @@
-import { screen, within } from '@testing-library/preact';
+import { screen, waitFor, within } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
 import { deferred, useFakeServer, type FakeReply } from '../../../test-support/fakeServer';
 import { aProject, anUnlockRequest, someLogEntries } from '../../../test-support/records';
@@ -105,6 +105,31 @@ describe('reviews', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(server.requestsTo('POST /api/unlock-requests/5/review')).toHaveLength(1);
   });
+
+  it.each([
+    { row: 'a row with one after it', reviewed: 5, focused: ['button', '通过：平衡车'] },
+    { row: 'the last row', reviewed: 6, focused: ['heading', '解锁审批'] },
+  ] as const)(
+    'after confirming 打回 on $row the keyboard goes on from the next row, else from the heading',
+    async ({ reviewed, focused: [role, name] }) => {
+      const requests = [
+        anUnlockRequest({ id: 5, project_title: '视觉分拣小车' }),
+        anUnlockRequest({ id: 6, project_title: '平衡车' }),
+      ];
+      serveProfile(server, { pendingUnlocks: requests });
+      server.on(`POST /api/unlock-requests/${reviewed}/review`, { status: 200, body: {} });
+      showProfile();
+      await settle();
+      const [decided] = requests.filter((request) => request.id === reviewed);
+      await userEvent.click(
+        within(consolePanel()).getByRole('button', { name: `拒绝：${decided.project_title}` }),
+      );
+      serveProfile(server, { pendingUnlocks: requests.filter((request) => request !== decided) });
+      await userEvent.type(reasonField(), '资料不全');
+      await userEvent.click(confirmButton());
+      await waitFor(() => expect(within(consolePanel()).getByRole(role, { name })).toHaveFocus());
+    },
+  );
 
   it('opening the dialog again starts with an empty reason', async () => {
     serveProfile(server, { pendingUnlocks: [anUnlockRequest({ id: 5 })] });

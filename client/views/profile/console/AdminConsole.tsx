@@ -6,6 +6,7 @@ import { ErrorBanner } from '../../common/ErrorBanner';
 import { TabList } from '../../common/TabList';
 import { useLoad } from '../../common/useLoad';
 import { useFocusRescue } from '../../common/useFocusRescue';
+import { useNextRowFocus } from '../../common/useNextRowFocus';
 import { ProfileSection } from '../ProfileSection';
 import {
   emptiedAfterFailure,
@@ -89,6 +90,12 @@ export function AdminConsole({
   const logo = useLogoChoice();
   const panel = useRef<HTMLDivElement>(null);
   const rescueFocus = useFocusRescue(panel);
+  const queueFocus = useNextRowFocus(
+    tab === 'unlock' || tab === 'project'
+      ? REVIEW_QUEUES[tab].rows(lists)?.map((row) => row.id)
+      : undefined,
+    busy,
+  );
   const tools: ConsoleTools = { busy, run, toast: showToast, reload };
   const quiet = error !== '';
 
@@ -104,6 +111,7 @@ export function AdminConsole({
       showToast(verb === 'approve' ? '已通过' : '已打回');
       setRejecting(null);
       setRejectReason('');
+      queueFocus.decided(id);
       await Promise.all([reload(), onReviewed()]);
     });
 
@@ -141,9 +149,11 @@ export function AdminConsole({
           <ReviewQueue
             key={tab}
             queue={REVIEW_QUEUES[tab]}
+            heading={TAB_NAMES[tab]}
             lists={lists}
             quiet={quiet}
             busy={busy}
+            rowFocus={queueFocus}
             onApprove={(id) => review(tab, id, 'approve')}
             onReject={(id, title) => openReject({ kind: tab, id, title })}
           />

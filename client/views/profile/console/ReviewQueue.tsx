@@ -3,6 +3,7 @@ import { reviewProject } from '../../../core/api/projects';
 import { reviewUnlockRequest } from '../../../core/api/unlock';
 import type { ReviewVerb } from '../../../core/records';
 import { LoadedList } from '../../common/LoadedList';
+import type { NextRowFocus } from '../../common/useNextRowFocus';
 import { requestTitle } from '../MyLists';
 import { ItemLine, ProfileItem, ReqUser } from '../ProfileItem';
 import type { AdminLists } from './adminLists';
@@ -62,60 +63,73 @@ export const REVIEW_QUEUES: Readonly<Record<QueueKind, ReviewQueueKind>> = {
   },
 };
 
-/** A queue of items waiting for a decision, each approved or sent back. */
+/**
+ * A queue of items waiting for a decision, each approved or sent back; after a decision the
+ * keyboard goes on from the next item (`rowFocus`). `heading` names the queue for screen readers.
+ */
 export function ReviewQueue({
   queue,
+  heading,
   lists,
   quiet,
   busy,
+  rowFocus,
   onApprove,
   onReject,
 }: {
   queue: ReviewQueueKind;
+  heading: string;
   lists: AdminLists;
   quiet: boolean;
   busy: boolean;
+  rowFocus: NextRowFocus<number>;
   onApprove: (id: number) => void;
   /** Opens the dialog asking why, naming the item by `title`. */
   onReject: (id: number, title: string) => void;
 }) {
   return (
-    <LoadedList
-      items={queue.rows(lists)}
-      quiet={quiet}
-      emptyText={queue.emptyText}
-      row={({ id, title, person, line, rejectTitle }) => (
-        <ProfileItem
-          key={id}
-          title={
-            <>
-              {title} <ReqUser>{person}</ReqUser>
-            </>
-          }
-        >
-          <ItemLine>{line}</ItemLine>
-          <div class="review-actions">
-            <button
-              type="button"
-              class="btn-primary btn-small"
-              disabled={busy}
-              aria-label={`${queue.approveText}：${title}`}
-              onClick={() => onApprove(id)}
-            >
-              {queue.approveText}
-            </button>
-            <button
-              type="button"
-              class="btn-ghost btn-small btn-danger"
-              disabled={busy}
-              aria-label={`${queue.rejectText}：${title}`}
-              onClick={() => onReject(id, rejectTitle)}
-            >
-              {queue.rejectText}
-            </button>
-          </div>
-        </ProfileItem>
-      )}
-    />
+    <>
+      <h3 class="visually-hidden" ref={rowFocus.heading} tabIndex={-1}>
+        {heading}
+      </h3>
+      <LoadedList
+        items={queue.rows(lists)}
+        quiet={quiet}
+        emptyText={queue.emptyText}
+        row={({ id, title, person, line, rejectTitle }) => (
+          <ProfileItem
+            key={id}
+            title={
+              <>
+                {title} <ReqUser>{person}</ReqUser>
+              </>
+            }
+          >
+            <ItemLine>{line}</ItemLine>
+            <div class="review-actions">
+              <button
+                ref={rowFocus.firstAction(id)}
+                type="button"
+                class="btn-primary btn-small"
+                disabled={busy}
+                aria-label={`${queue.approveText}：${title}`}
+                onClick={() => onApprove(id)}
+              >
+                {queue.approveText}
+              </button>
+              <button
+                type="button"
+                class="btn-ghost btn-small btn-danger"
+                disabled={busy}
+                aria-label={`${queue.rejectText}：${title}`}
+                onClick={() => onReject(id, rejectTitle)}
+              >
+                {queue.rejectText}
+              </button>
+            </div>
+          </ProfileItem>
+        )}
+      />
+    </>
   );
 }
