@@ -6,7 +6,7 @@ import { fetchMe } from '../../core/api/accounts';
 import { fetchSettings } from '../../core/api/settings';
 import { loadToken, loadUser, subscribeTokenRemovalFailure } from '../../core/session';
 import { LoginView } from '../login/LoginView';
-import { HomeShell } from './HomeShell';
+import { loadHomeShell, type HomeShellView } from './homeShellLoader';
 import { OfflineBar } from './OfflineBar';
 import { StartSpinner } from './StartSpinner';
 
@@ -17,6 +17,16 @@ export function AppRoot() {
   const [starting, setStarting] = useState(() => loadToken() !== null && loadUser() !== null);
   const [settings, setSettings] = useState<ClubSettings | null>(null);
   const [tokenStillStored, setTokenStillStored] = useState(false);
+  const [HomeShell, setHomeShell] = useState<HomeShellView | null>(null);
+  const [homeLoadFailure, setHomeLoadFailure] = useState<{ failure: unknown } | null>(null);
+
+  // The home frame loads from the start, while the member signs in or the stored sign-in is tested.
+  useEffect(() => {
+    loadHomeShell().then(
+      (view) => setHomeShell(() => view),
+      (failure: unknown) => setHomeLoadFailure({ failure }),
+    );
+  }, []);
 
   useEffect(() => {
     applyTheme(settings);
@@ -45,11 +55,13 @@ export function AppRoot() {
     fetchSettings().then(setSettings, () => {});
   }
 
-  if (starting) return <StartSpinner />;
+  // The views' error boundary shows the failure and draws everything anew on "重试".
+  if (homeLoadFailure) throw homeLoadFailure.failure;
+  if (starting || (user && !HomeShell)) return <StartSpinner />;
   return (
     <>
       <OfflineBar />
-      {user ? (
+      {user && HomeShell ? (
         <HomeShell
           user={user}
           settings={settings}
