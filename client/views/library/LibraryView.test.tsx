@@ -291,6 +291,35 @@ describe('LibraryView', () => {
     expect(screen.queryByText('加载中…')).toBeNull();
   });
 
+  it('a search answer replaces the cards in one commit: the grid is never empty or mixed on the way', async () => {
+    const answer = deferred<FakeReply>();
+    server.on(PAGE_1, { body: aPage(8, 20) });
+    server.on(list('q=arm&page=1&page_size=8'), () => answer.promise);
+    show();
+    await settle();
+    const titles = () =>
+      [...document.querySelectorAll('.project-card .card-title')].map((title) => title.textContent);
+    const shown: (string | null)[][] = [];
+    const observer = new MutationObserver(() => shown.push(titles()));
+    observer.observe(document.querySelector('.library-results')!, {
+      childList: true,
+      subtree: true,
+      characterData: true,
+    });
+    const before = titles();
+
+    await user().type(searchBox(), 'arm');
+    await settle(400);
+    expect(screen.getByText('加载中…')).toBeInTheDocument();
+    answer.resolve({ body: aPage(3, 3, 40) });
+    await settle();
+    observer.disconnect();
+
+    const after = ['作品 40', '作品 41', '作品 42'];
+    expect(shown.at(-1)).toEqual(after);
+    expect(shown.filter((titles) => titles.join() !== before.join())).toEqual([after]);
+  });
+
   it('shows no chip group for a facet without values, and opens a card by click or Enter', async () => {
     server.on(PAGE_1, { body: { items: [aProject({ id: 12, title: '机械臂' })], total: 1 } });
     const { onOpenProject } = show();

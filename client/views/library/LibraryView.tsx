@@ -1,7 +1,7 @@
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { deriveFacets, listProjects } from '../../core/api/projects';
 import { trimText } from '../../core/format';
-import type { ProjectFacets } from '../../core/records';
+import type { Project, ProjectFacets } from '../../core/records';
 import { ErrorBanner } from '../common/ErrorBanner';
 import { PageSwitcher } from '../common/PageSwitcher';
 import { SkeletonCard } from '../common/Skeletons';
@@ -69,7 +69,8 @@ export function LibraryView({
     [],
   );
   const { reload: reloadPage } = pageLoad;
-  const items = pageLoad.data?.items ?? [];
+  const answered = pageLoad.data?.items;
+  const items = answered ?? [];
   const total = pageLoad.data?.total ?? 0;
   const { loading, error } = pageLoad;
   const facets = facetLoad.data;
@@ -134,12 +135,24 @@ export function LibraryView({
 
   const retry = () => void reloadPage();
 
+  const openCard = useCallback((project: Project) => onOpenProject(project.id), [onOpenProject]);
+
   const refresh = () => {
     retry();
     void facetLoad.reload();
   };
 
   const { page } = selection;
+
+  // Built once per answer: the renders between answers (each key typed, a load starting) hand
+  // Preact the same cards, which it then leaves alone; a new answer replaces them in one commit.
+  const cards = useMemo(
+    () =>
+      (answered ?? []).map((project) => (
+        <ProjectCard key={project.id} project={project} onOpen={openCard} />
+      )),
+    [answered, openCard],
+  );
 
   let body;
   if (loading && items.length === 0) {
@@ -181,15 +194,7 @@ export function LibraryView({
   } else {
     body = (
       <>
-        <div class="card-grid">
-          {items.map((project) => (
-            <ProjectCard
-              key={project.id}
-              project={project}
-              onOpen={() => onOpenProject(project.id)}
-            />
-          ))}
-        </div>
+        <div class="card-grid">{cards}</div>
         <PageSwitcher
           label="分页"
           page={page}
