@@ -18,6 +18,7 @@ add_library(gearloom_host STATIC
   host/win32/main_window.cpp
   host/win32/message_window.cpp
   host/win32/runtime_locator.cpp
+  host/win32/single_instance.cpp
   host/win32/ui_thread_tasks.cpp
   host/win32/web_view_host.cpp
   host/win32/win32_desktop_services.cpp

@@ -131,6 +131,7 @@ stand_in() {
 }
 
 stand_in session normal
+stand_in desktop normal
 stand_in recovery normal
 stand_in too-many-failures abnormal
 stand_in environment-fails abnormal

@@ -113,9 +113,13 @@ void MainWindow::show() {
   SetFocus(window_);
 }
 
+void bringWindowToFront(HWND window) {
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
+
 void MainWindow::bringToFront() {
-  if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
-  SetForegroundWindow(window_);
+  bringWindowToFront(window_);
 }
 
 int MainWindow::runMessageLoop() {

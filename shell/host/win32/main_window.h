@@ -12,6 +12,9 @@ namespace gearloom {
 // The window class of the main window; a second start finds the running window by it.
 inline constexpr wchar_t kMainWindowClass[] = L"GearloomMainWindow";
 
+// Un-minimises a top-level window, of this process or another, and makes it the foreground one.
+void bringWindowToFront(HWND window);
+
 // The top-level window of one WindowSettings: fixed title, inner size centred on the primary
 // monitor's work area, a minimum inner size, per-monitor DPI scaling. Destroying it ends the
 // message loop and with it the process.

@@ -47,6 +47,11 @@ Win32Host::~Win32Host() {
   if (comReady_) CoUninitialize();
 }
 
+bool Win32Host::handOverToRunningInstance() {
+  instance_.emplace(config_.identifier);
+  return instance_->handedOver();
+}
+
 PlatformRoles Win32Host::roles() {
   return {.saveDialog = saveDialog_,
           .messageBox = messageBox_,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "config/shell_config.h"
 #include "host/fetcher_on_first_use.h"
@@ -8,6 +9,7 @@
 #include "host/win32/balloon_notifier.h"
 #include "host/win32/credential_store.h"
 #include "host/win32/owner_window.h"
+#include "host/win32/single_instance.h"
 #include "host/win32/win32_desktop_services.h"
 #include "host/win32/winhttp_fetcher.h"
 
@@ -20,6 +22,7 @@ class Win32Host final : public PlatformHost {
   Win32Host(const LaunchOptions& options, const ShellConfig& config);
   ~Win32Host() override;
 
+  bool handOverToRunningInstance() override;
   PlatformRoles roles() override;
   void run(const DesktopShell& shell) override;
 
@@ -33,6 +36,7 @@ class Win32Host final : public PlatformHost {
   Win32DefaultHandler defaultHandler_{owner_};
   CredentialStore credentials_;
   BalloonNotifier notifier_;
+  std::optional<SingleInstance> instance_;
   FetcherOnFirstUse<WinHttpFetcher> fetcher_;
   bool comReady_ = false;
 };

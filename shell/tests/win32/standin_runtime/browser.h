@@ -287,6 +287,7 @@ class View final : public ComObject<ICoreWebView2> {
   std::vector<std::pair<std::wstring, int>> filters;
   std::vector<std::wstring> navigations;
   std::vector<std::wstring> replies;
+  std::vector<std::wstring> executedScripts;
   std::wstring source;
   EventSlot<ICoreWebView2WebResourceRequestedEventHandler> resources;
   EventSlot<ICoreWebView2WebMessageReceivedEventHandler> messages;
@@ -355,7 +356,10 @@ class View final : public ComObject<ICoreWebView2> {
   HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR, void*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, void*) override {
+    executedScripts.emplace_back(script ? script : L"");
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE CapturePreview(int, IStream*, void*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Reload() override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR) override { return E_NOTIMPL; }

@@ -496,12 +496,123 @@ void tooManyFailures() {
                    "and the program then ends abnormally");
 }
 
+constexpr wchar_t kMainWindowClass[] = L"GearloomMainWindow";
+
+HWND mainWindow() {
+  return latestController()->parent;
+}
+
+// The notification's balloon, clicked: the host's notification-area window is told so, as the
+// shell tells it on a real desktop (Wine shows no balloons to click).
+void clickTheBalloon() {
+  const HWND notifications =
+      FindWindowExW(HWND_MESSAGE, nullptr, L"GearloomNotifications", nullptr);
+  constexpr UINT kIconMessage = WM_APP + 1;
+  constexpr UINT kIconId = 1;
+  // NIN_BALLOONUSERCLICK, from shellapi.h, which needs windows.h before it.
+  constexpr UINT kBalloonClicked = WM_USER + 5;
+  SendMessageW(notifications, kIconMessage, kIconId, MAKELPARAM(kBalloonClicked, kIconId));
+}
+
+void checkNotification(const std::shared_ptr<BridgeCalls>& bridge) {
+  addStep([bridge] {
+    bridge->token = bridgeToken();
+    postMessage(kEntryDocument,
+                bridgeCall(bridge->token, "notification.show",
+                           R"({"title":"周六集训","body":"早上九点实验室集合"})", 30));
+    return true;
+  });
+  addStep(waitUntil([] { return replyTo(30).has_value(); }, "the notification's answer"));
+  addStep([] {
+    ShowWindow(mainWindow(), SW_MINIMIZE);
+    clickTheBalloon();
+    return true;
+  });
+  addStep(waitUntil([] { return !IsIconic(mainWindow()); }, "the window to come up"));
+  addStep([] {
+    Checks checks("notification");
+    const std::string reply = replyTo(30).value();
+    const HWND notifications =
+        FindWindowExW(HWND_MESSAGE, nullptr, L"GearloomNotifications", nullptr);
+    checks.expect(notifications != nullptr, "no notification-area window: " + reply);
+    const auto& executed = latestView().executedScripts;
+    checks.expect(
+        executed.size() == 1 &&
+            executed.front().find(L"gearloom:notification-activated") != std::wstring::npos,
+        "the page was not told of the click: " + std::to_string(executed.size()) + " scripts run");
+    checks.passed("notification.show went to the notification area (Wine answered " + reply +
+                  "); a click on its balloon restored the minimised window and dispatched "
+                  "gearloom:notification-activated in the page");
+    return true;
+  });
+}
+
+struct SecondStart {
+  PROCESS_INFORMATION process{};
+  ~SecondStart() {
+    if (process.hProcess) CloseHandle(process.hProcess);
+    if (process.hThread) CloseHandle(process.hThread);
+  }
+};
+
+int mainWindowCount() {
+  int count = 0;
+  for (HWND window = FindWindowExW(nullptr, nullptr, kMainWindowClass, nullptr); window;
+       window = FindWindowExW(nullptr, window, kMainWindowClass, nullptr)) {
+    ++count;
+  }
+  return count;
+}
+
+void checkSecondStart() {
+  auto second = std::make_shared<SecondStart>();
+  addStep([second] {
+    ShowWindow(mainWindow(), SW_MINIMIZE);
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
+    if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &second->process)) {
+      reportLine("FAIL: second start: CreateProcessW failed");
+    }
+    return true;
+  });
+  // Polled, never waited for: the second start talks to this thread's window.
+  addStep(waitUntil(
+      [second] { return WaitForSingleObject(second->process.hProcess, 0) == WAIT_OBJECT_0; },
+      "the second start to end", 10));
+  addStep([second] {
+    Checks checks("second start");
+    DWORD status = 1;
+    GetExitCodeProcess(second->process.hProcess, &status);
+    checks.expect(status == 0, "the second start ended with status " + std::to_string(status));
+    checks.expect(!IsIconic(mainWindow()), "the running window is still minimised");
+    checks.expect(mainWindowCount() == 1, "main windows: " + std::to_string(mainWindowCount()));
+    checks.passed(
+        "a second start finds the running instance, restores its minimised window and ends "
+        "with status 0; one main window remains");
+    return true;
+  });
+}
+
+void desktop() {
+  endWhenClosed();
+  waitForNavigation(1);
+  checkNotification(std::make_shared<BridgeCalls>());
+  checkSecondStart();
+  closeTheWindow();
+}
+
 }  // namespace
 
 void startScenario() {
   const std::wstring& name = runtime().scenario;
   if (name == L"session") {
     session();
+  } else if (name == L"desktop") {
+    desktop();
   } else if (name == L"recovery") {
     recovery();
   } else if (name == L"too-many-failures") {
