@@ -6,7 +6,7 @@ PORT ?= 8000
 WINDOWS_BUILD_DIR ?= build-win
 export WINDOWS_BUILD_DIR
 
-.PHONY: deps configure build run check devserver bench windows package fuzz chaos
+.PHONY: deps configure build run check devserver bench soak windows package fuzz chaos
 
 deps:
 	scripts/install-deps.sh all
@@ -50,6 +50,12 @@ devserver: deps
 
 bench: build
 	bench/bench.sh
+
+# The signed-in client idle on the library for MINUTES (`make soak MINUTES=60`): summed PSS, USS
+# and CPU at the start, every ten minutes and at the end.
+MINUTES ?= 60
+soak: build
+	bench/bench.sh soak --minutes $(MINUTES)
 
 # Every fuzz target of the sanitizer build for SECONDS each (`make fuzz SECONDS=600`).
 SECONDS ?= 60

@@ -1,5 +1,5 @@
 // Runs every measurement of `make bench` and prints one table of medians and ratios.
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -13,6 +13,7 @@ import {
   startClubServer,
 } from '../e2e/shell/app-flows.js';
 import { temporaryHome } from '../e2e/shell/webdriver.js';
+import { startServer } from '../devserver/main.js';
 import { waitForWindow } from '../e2e/shell/x11.js';
 import { LARGE_FILES, SEARCH_WORD, UNLOCKED_WORK, writeBenchFixture, MIB } from './fixture.js';
 import { searchThroughApp } from './search.js';
@@ -33,7 +34,7 @@ const { values: options } = parseArgs({
   options: {
     helpers: { type: 'string', default: 'build/bench' },
     rounds: { type: 'string', default: process.env.RUNS ?? '7' },
-    // `startup` or `app` runs only that half.
+    // `startup` or `app` runs only that half; `search` only the search of the app half.
     only: { type: 'string' },
   },
 });
@@ -44,7 +45,25 @@ const TRANSFER_ROUNDS = 3;
 const SEARCH_DELAY_MS = 400;
 const rows = [];
 
-async function startupRows() {
+// A fresh profile talks to the build's default server address, so the bench's own double answers
+// there; when another program holds that port the start-up rows stop rather than measure against
+// a server someone else started.
+async function ownDefaultServer(work) {
+  const settings = await readFile(path.join(repository, 'build/interface-settings.txt'), 'utf8');
+  const base = new URL(settings.match(/^DEFAULT_SERVER_BASE=(.*)$/m)[1]);
+  try {
+    return await startServer({
+      host: base.hostname,
+      port: Number(base.port || 80),
+      fixture: await writeBenchFixture(work),
+    });
+  } catch (error) {
+    throw new Error(`the build's default server address ${base.origin} is taken (${error.code})`);
+  }
+}
+
+async function startupRows(work) {
+  const defaultServer = await ownDefaultServer(work);
   const interfaceServer = await serveFolder(path.join(repository, 'build/dist'));
   try {
     const startup = await measureStartup({
@@ -62,9 +81,11 @@ async function startupRows() {
       row('exec → login card painted', 'ms', 'ms', goals.ms);
       row('summed peak RSS', 'MiB', 'peakMib', goals.mib);
       row('summed PSS after start', 'MiB', 'pssMib');
+      row('summed USS after start', 'MiB', 'ussMib');
     }
   } finally {
     await interfaceServer.close();
+    await defaultServer.close();
   }
 }
 
@@ -102,15 +123,17 @@ async function appRows(work) {
     await signIn(app, MEMBER, { remember: false });
 
     const searches = [];
-    for (let i = 0; i < rounds; i++) searches.push(await searchThroughApp(app, SEARCH_WORD));
+    for (let i = 0; i < rounds; i++)
+      searches.push(await searchThroughApp(app, mainWindow, SEARCH_WORD));
     rows.push({
-      measure: 'search → cards painted, 5,000 more works',
+      measure: 'typed search → cards painted, 5,000 more works',
       unit: 'ms',
       own: median(searches),
       peer: 'typing delay',
       theirs: SEARCH_DELAY_MS,
-      limit: SEARCH_DELAY_MS + 60,
+      limit: SEARCH_DELAY_MS + 100,
     });
+    if (options.only === 'search') return;
 
     const query = `/api/projects?q=${encodeURIComponent(UNLOCKED_WORK)}`;
     const unlocked = (await server.call(query, { token })).items.find(
@@ -157,7 +180,7 @@ async function appRows(work) {
 
 const work = await mkdtemp(path.join(tmpdir(), 'gearloom-bench-'));
 try {
-  if (options.only !== 'app') await startupRows();
+  if (!options.only || options.only === 'startup') await startupRows(work);
   if (options.only !== 'startup') await appRows(work);
 } finally {
   await rm(work, { recursive: true, force: true });

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `make bench`: start-up, memory, transfers and search of build/gearloom against its peers, printed as
-# one table (README.md, "Reading make bench").
+# one table (README.md, "Reading make bench"); `make soak` (`bench.sh soak`): the long idle.
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$0")/.."
@@ -20,4 +20,9 @@ helpers=build/bench
 mkdir -p "$helpers"
 cc -O2 -o "$helpers/bare_webview" bench/bare_webview.c $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
 cc -O2 -o "$helpers/first_paint_probe" bench/first_paint_probe.c $(pkg-config --cflags --libs x11)
+# `bench.sh soak …` runs the long idle of `make soak` in the same private session instead.
+if [ "${1:-}" = soak ]; then
+  shift
+  exec node bench/soak.js "$@"
+fi
 node bench/bench.js --helpers "$helpers" "$@"

@@ -1,9 +1,10 @@
 /* Starts a program and reports, in milliseconds from exec, when every given screen point first
  * shows its colour at the same moment (for example a pixel inside the login card and one of the
  * page ground beside it), then, a moment later, the summed peak resident memory (VmHWM) and the
- * summed proportional set size (Pss) of the program and all its descendants, in KiB.
+ * summed proportional set size (Pss) and unique set size (its private pages) of the program and
+ * all its descendants, in KiB.
  * Usage: first_paint_probe TOLERANCE X Y RRGGBB [X Y RRGGBB ...] -- program [args...]
- * Prints: milliseconds peak_kib pss_kib */
+ * Prints: milliseconds peak_kib pss_kib uss_kib */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -61,17 +62,19 @@ static int descends_from(int pid, int root) {
   return 0;
 }
 
-/* Sums VmHWM and Pss over the tree, then sends SIGTERM to every member. */
-static void tree_memory_and_stop(int root, long* peak, long* pss) {
+/* Sums VmHWM, Pss and the private pages over the tree, then sends SIGTERM to every member. */
+static void tree_memory_and_stop(int root, long* peak, long* pss, long* uss) {
   int members[MAX_MEMBERS], count = 0;
   DIR* proc = opendir("/proc");
   struct dirent* entry;
-  *peak = *pss = 0;
+  *peak = *pss = *uss = 0;
   while ((entry = readdir(proc)) && count < MAX_MEMBERS) {
     int pid = atoi(entry->d_name);
     if (pid > 0 && descends_from(pid, root)) {
       *peak += proc_field(pid, "status", "VmHWM:");
       *pss += proc_field(pid, "smaps_rollup", "Pss:");
+      *uss += proc_field(pid, "smaps_rollup", "Private_Clean:") +
+              proc_field(pid, "smaps_rollup", "Private_Dirty:");
       members[count++] = pid;
     }
   }
@@ -134,14 +137,14 @@ int main(int argc, char** argv) {
     usleep(2000);
   }
   usleep(1500000); /* let the processes settle before reading the memory */
-  long peak, pss;
-  tree_memory_and_stop(child, &peak, &pss);
+  long peak, pss, uss;
+  tree_memory_and_stop(child, &peak, &pss, &uss);
   waitpid(child, NULL, 0);
   XCloseDisplay(display);
   if (painted < 0) {
     fprintf(stderr, "the colours never appeared together\n");
     return 1;
   }
-  printf("%.1f %ld %ld\n", painted, peak, pss);
+  printf("%.1f %ld %ld %ld\n", painted, peak, pss, uss);
   return 0;
 }

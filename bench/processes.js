@@ -56,3 +56,36 @@ export async function startPeakWatch(processes) {
       })),
     );
 }
+
+// Proportional and unique set sizes (shared pages split among their users, and pages of this
+// process alone) from smaps_rollup, in KiB.
+async function setSizesOf(pid) {
+  const text = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8');
+  const field = (key) =>
+    parseInt(text.match(new RegExp(`^${key}:\\s*(\\d+)`, 'm'))?.[1] ?? '0', 10);
+  return { pssKib: field('Pss'), ussKib: field('Private_Clean') + field('Private_Dirty') };
+}
+
+// CPU time used so far (user + system), in clock ticks of 1/100 s; fields 14 and 15 of stat,
+// counted after the command name, which may hold spaces.
+async function cpuTicksOf(pid) {
+  const text = await readFile(`/proc/${pid}/stat`, 'utf8');
+  const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+  return Number(fields[11]) + Number(fields[12]);
+}
+
+const TICKS_PER_SECOND = 100;
+
+// Summed PSS and USS of the processes in MiB, and their summed CPU time in seconds.
+export async function sampleProcesses(processes) {
+  let pssKib = 0;
+  let ussKib = 0;
+  let ticks = 0;
+  for (const { pid } of processes) {
+    const sizes = await setSizesOf(pid);
+    pssKib += sizes.pssKib;
+    ussKib += sizes.ussKib;
+    ticks += await cpuTicksOf(pid);
+  }
+  return { pssMib: pssKib / 1024, ussMib: ussKib / 1024, cpuSeconds: ticks / TICKS_PER_SECOND };
+}

@@ -1,31 +1,47 @@
-// Search → cards painted in the real executable: from the input event of a typed search to the
-// first frame after the grid shows only matching cards. The required typing delay is inside.
-const SEARCH_IN_PAGE = `
-  const [word] = arguments;
+// Search → cards painted in the real executable, typed with real keys into the window: from the
+// input event of the last key until the first frame after the grid shows only matching cards. The
+// required typing delay is inside.
+import { pressKey, typeText } from '../e2e/shell/x11.js';
+
+// Waits in the page for the grid to show only matching cards (or, with `wanted` false, none),
+// then for the next frame; resolves with the time since the last input event.
+const WATCH_IN_PAGE = `
+  const [word, wanted] = arguments;
   const input = document.querySelector('input[aria-label="全局关键词搜索"]');
-  const titles = () => [...document.querySelectorAll('.project-card .card-title')].map((t) => t.textContent);
-  const settled = (wanted) => {
+  input.focus();
+  const typing = new AbortController();
+  let lastKey = performance.now();
+  input.addEventListener('input', () => (lastKey = performance.now()), { signal: typing.signal });
+  const titles = () =>
+    [...document.querySelectorAll('.project-card .card-title')].map((t) => t.textContent);
+  const settled = () => {
     const shown = titles();
     return shown.length > 0 && shown.every((title) => title.includes(word)) === wanted;
   };
-  const typeAndWait = (text, wanted) =>
-    new Promise((resolve) => {
-      const started = performance.now();
-      const observer = new MutationObserver(() => {
-        if (!settled(wanted)) return;
-        observer.disconnect();
-        requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - started), 0));
-      });
-      observer.observe(document.body, { childList: true, subtree: true, characterData: true });
-      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-      setValue.call(input, text);
-      input.dispatchEvent(new Event('input', { bubbles: true }));
+  window.__benchSearch = new Promise((resolve, reject) => {
+    setTimeout(() => reject(new Error('the grid never settled')), 30000);
+    const observer = new MutationObserver(() => {
+      if (!settled()) return;
+      observer.disconnect();
+      typing.abort();
+      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - lastKey), 0));
     });
-  const ms = await typeAndWait(word, true);
-  await typeAndWait('', false);
-  return ms;
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  });
 `;
 
-export function searchThroughApp(app, word) {
-  return app.execute(SEARCH_IN_PAGE, word);
+async function typeAndWait(app, word, wanted, keys) {
+  await app.execute(WATCH_IN_PAGE, word, wanted);
+  await keys();
+  return app.execute('return await window.__benchSearch;');
+}
+
+// One search for `word` typed into the main window, then the search cleared with real keys too.
+export async function searchThroughApp(app, mainWindow, word) {
+  const ms = await typeAndWait(app, word, true, () => typeText(mainWindow, word));
+  await typeAndWait(app, word, false, async () => {
+    await pressKey(mainWindow, 'ctrl+a');
+    await pressKey(mainWindow, 'BackSpace');
+  });
+  return ms;
 }

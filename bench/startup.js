@@ -21,8 +21,8 @@ async function probe(helpers, env, command) {
     [TOLERANCE, ...CARD_POINTS, '--', ...command],
     { env: { ...process.env, ...env } },
   );
-  const [ms, peakKib, pssKib] = stdout.trim().split(' ').map(Number);
-  return { ms, peakMib: peakKib / 1024, pssMib: pssKib / 1024 };
+  const [ms, peakKib, pssKib, ussKib] = stdout.trim().split(' ').map(Number);
+  return { ms, peakMib: peakKib / 1024, pssMib: pssKib / 1024, ussMib: ussKib / 1024 };
 }
 
 export async function measureStartup({ binary, helpers, interfaceUrl, rounds }) {
