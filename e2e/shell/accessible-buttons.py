@@ -4,10 +4,7 @@ them through the accessibility bus (AT-SPI); exits 1 while no such window is the
 import json
 import sys
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from atspi_windows import Atspi, find_window
 
 # Lists of files can be long and hold no buttons.
 SKIPPED = {Atspi.Role.TABLE, Atspi.Role.TREE_TABLE, Atspi.Role.LIST}
@@ -27,15 +24,11 @@ def buttons_in(node, names):
 
 
 def main(title):
-    desktop = Atspi.get_desktop(0)
-    for app_index in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(app_index)
-        for window_index in range(app.get_child_count() if app else 0):
-            window = app.get_child_at_index(window_index)
-            if window is not None and window.get_name() == title:
-                print(json.dumps(buttons_in(window, []), ensure_ascii=False))
-                return 0
-    return 1
+    window = find_window(title)
+    if window is None:
+        return 1
+    print(json.dumps(buttons_in(window, []), ensure_ascii=False))
+    return 0
 
 
 sys.exit(main(sys.argv[1]))
