@@ -1,11 +1,12 @@
 // Every tab as a member, a counsellor and an administrator while the club server fails at random:
 // before each step the next API request gets a fault drawn from a seeded generator (a 500, a
 // dropped connection, a body cut off, a record of the wrong shape, latency, a 401 in the middle
-// of an action). After every step: no uncaught error in the page, nothing left busy longer than
-// the time limit allows, a failed question stays in the conversation, and the window gets back to
-// a working screen through "重试", a tab, or the login card after a 401.
+// of an action). After every step, once each of its requests is answered: no uncaught error in the
+// page, nothing left busy longer than the time limit allows, a failed question stays in the
+// conversation, and the window gets back to a working screen through "重试", a tab, or the login
+// card after a 401.
 // GEARLOOM_CHAOS_SEED and GEARLOOM_CHAOS_STEPS choose the run (`make chaos SEED=… STEPS=…`).
-import type { Locator, Page } from '@playwright/test';
+import type { Locator, Page, Request } from '@playwright/test';
 import type { Fault } from '../../devserver/lib/testing/controls-client.js';
 import {
   ADMIN,
@@ -21,12 +22,14 @@ import {
   type DemoAccount,
 } from './fixtures';
 
-const DEFAULT_SEED = 20261216;
-const SEED = Number(process.env.GEARLOOM_CHAOS_SEED ?? DEFAULT_SEED);
+const SEED = Number(process.env.GEARLOOM_CHAOS_SEED ?? 20261216);
 const STEPS = Number(process.env.GEARLOOM_CHAOS_STEPS ?? 7);
 // The interface's time limit for an answer to begin, and the margin a busy machine needs.
 const ANSWER_LIMIT_MS = 20_000;
 const SETTLE_MS = ANSWER_LIMIT_MS + 10_000;
+// How long the page must have had no request open before its last answer counts as handled (as
+// Playwright's own "networkidle" waits).
+const QUIET_MS = 500;
 
 const TABS = ['作品库', 'AI 助手', '综测', '我的'];
 const BUSY = /^(加载中…|提交中…|下载中…|发送中…|保存中…|请稍候…|正在检索项目库…)$/;
@@ -121,14 +124,42 @@ const ACTIONS: readonly (readonly [number, Action])[] = [
   [1, ask],
 ];
 
-/** Nothing is left busy longer than the time limit allows. */
-async function expectSettled(page: Page) {
+/** Whether every request the page made to the club server has been answered, a while ago. */
+function serverRequestsOf(page: Page): { quiet: () => boolean } {
+  const open = new Set<Request>();
+  let lastChange = Date.now();
+  page.on('request', (request) => {
+    if (!new URL(request.url()).pathname.startsWith('/api/')) return;
+    open.add(request);
+    lastChange = Date.now();
+  });
+  const ended = (request: Request) => {
+    if (open.delete(request)) lastChange = Date.now();
+  };
+  page.on('requestfinished', ended);
+  page.on('requestfailed', ended);
+  return { quiet: () => open.size === 0 && Date.now() - lastChange >= QUIET_MS };
+}
+
+type ServerRequests = ReturnType<typeof serverRequestsOf>;
+
+/**
+ * The step has settled: every request it caused is answered, within the time limit (an answer
+ * still on its way, such as a 401 that signs out, would otherwise change the screen under the next
+ * step), and nothing is left busy: no busy label, spinner or placeholder.
+ */
+async function expectSettled(page: Page, requests: ServerRequests) {
+  await expect
+    .poll(requests.quiet, { message: 'every request answered', timeout: SETTLE_MS })
+    .toBe(true);
   await expect(page.getByText(BUSY)).toHaveCount(0, { timeout: SETTLE_MS });
-  await expect(page.locator('.spinner:visible')).toHaveCount(0, { timeout: SETTLE_MS });
+  await expect(page.locator('.spinner:visible, .sk-card:visible')).toHaveCount(0, {
+    timeout: SETTLE_MS,
+  });
 }
 
 /** With the server well again, the window gets back to a working screen. */
-async function expectRecovers(page: Page, account: DemoAccount) {
+async function expectRecovers(page: Page, requests: ServerRequests, account: DemoAccount) {
   await controls().clearFaults();
   if (await loginButton(page).isVisible()) {
     await signIn(page, account);
@@ -137,7 +168,7 @@ async function expectRecovers(page: Page, account: DemoAccount) {
   const retry = page.getByRole('button', { name: '重试' });
   for (let round = 0; round < 5 && (await retry.count()) > 0; round += 1) {
     await pressIfStillThere(retry.first());
-    await expectSettled(page);
+    await expectSettled(page, requests);
   }
   await expect(retry).toHaveCount(0);
   await expect(homeTabs(page)).toBeVisible();
@@ -151,13 +182,11 @@ for (const [role, account] of [
   test(`as ${role}, every step under a random fault ends in a working screen (seed ${SEED})`, async ({
     page,
   }) => {
-    // Run after the member's journey, one click here waits past 30 s: a fault being traced
-    // (TODO: issue 24), kept out of the default run until it is found.
-    test.fixme(role === 'counsellor' && SEED === DEFAULT_SEED, 'a click waits past 30 s');
     test.setTimeout(60_000 + STEPS * 2 * SETTLE_MS);
     const draw = generator(SEED + account.username.length * 7919);
     const pageErrors: string[] = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
+    const requests = serverRequestsOf(page);
     await signIn(page, account);
     for (let step = 1; step <= STEPS; step += 1) {
       const fault = draw.pick(FAULTS);
@@ -168,9 +197,9 @@ for (const [role, account] of [
         await injectFault(injected);
         // A 401 may already have reached a request the page made of its own accord.
         if (await homeTabs(page).isVisible()) await action(page, draw);
-        await expectSettled(page);
+        await expectSettled(page, requests);
         expect(pageErrors, 'no uncaught error in the page').toEqual([]);
-        await expectRecovers(page, account);
+        await expectRecovers(page, requests, account);
         expect(pageErrors, 'no uncaught error in the page').toEqual([]);
       });
     }
