@@ -59,7 +59,9 @@ async function focus(windowId, active) {
   await waitFor(async () => (await windowActive()) === active, `the window to be active: ${active}`);
 }
 
-const unreadBadge = (count) => byRole('button', `信箱，${count} 条未读`);
+const inboxButton = (unread) => byRole('button', unread > 0 ? `信箱，${unread} 条未读` : '信箱');
+const memberUnread = async () =>
+  (await server.call('/api/messages', { token: await server.tokenOf(MEMBER) })).unread;
 
 before(async () => {
   server = await startClubServer();
@@ -77,6 +79,8 @@ before(async () => {
      window.setInterval = (run, ms, ...rest) => every(run, ms === ${INBOX_POLL_MS} ? 300 : ms, ...rest);`,
   );
   await signIn(app, MEMBER, { remember: false });
+  // The first inbox after signing in has arrived: what comes later is new.
+  await app.waitForElement(inboxButton(await memberUnread()));
 });
 
 after(async () => {
@@ -109,10 +113,10 @@ test('a notice that arrives while another window is active is announced on the d
 test('a notice that arrives while the window is active is not announced', async () => {
   const before = await notified();
   await focus(mainWindow, true);
-  const unread = Number((await server.call('/api/messages', { token: await server.tokenOf(MEMBER) })).unread);
+  const unread = await memberUnread();
   await sendNotice('已经看到的通知', '窗口在前台');
   // The poll has brought it once the badge counts it.
-  await app.waitForElement(unreadBadge(unread + 1));
+  await app.waitForElement(inboxButton(unread + 1));
   assert.deepEqual(await notified(), before);
 });
 
