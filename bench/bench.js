@@ -128,10 +128,15 @@ async function appRows(work) {
     rows.push({
       measure: 'typed search → cards painted, 5,000 more works',
       unit: 'ms',
-      own: median(searches),
+      own: medianOf(searches, 'typedMs'),
       peer: 'typing delay',
       theirs: SEARCH_DELAY_MS,
       limit: SEARCH_DELAY_MS + 100,
+    });
+    rows.push({
+      measure: 'search answer → cards painted',
+      unit: 'ms',
+      own: medianOf(searches, 'answerMs'),
     });
     if (options.only === 'search') return;
 

@@ -4,11 +4,13 @@
 import { pressKey, typeText } from '../e2e/shell/x11.js';
 
 // Waits in the page for the grid to show only matching cards (or, with `wanted` false, none),
-// then for the next frame; resolves with the time since the last input event.
+// then for the next frame; resolves with the time since the last input event and since the end of
+// the answer that brought the cards.
 const WATCH_IN_PAGE = `
   const [word, wanted] = arguments;
   const input = document.querySelector('input[aria-label="全局关键词搜索"]');
   input.focus();
+  performance.clearResourceTimings();
   const typing = new AbortController();
   let lastKey = performance.now();
   input.addEventListener('input', () => (lastKey = performance.now()), { signal: typing.signal });
@@ -24,7 +26,16 @@ const WATCH_IN_PAGE = `
       if (!settled()) return;
       observer.disconnect();
       typing.abort();
-      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - lastKey), 0));
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          const painted = performance.now();
+          const answer = performance
+            .getEntriesByType('resource')
+            .filter((entry) => entry.name.includes('/api/projects?'))
+            .at(-1);
+          resolve({ typedMs: painted - lastKey, answerMs: painted - answer.responseEnd });
+        }, 0),
+      );
     });
     observer.observe(document.body, { childList: true, subtree: true, characterData: true });
   });
@@ -38,10 +49,10 @@ async function typeAndWait(app, word, wanted, keys) {
 
 // One search for `word` typed into the main window, then the search cleared with real keys too.
 export async function searchThroughApp(app, mainWindow, word) {
-  const ms = await typeAndWait(app, word, true, () => typeText(mainWindow, word));
+  const times = await typeAndWait(app, word, true, () => typeText(mainWindow, word));
   await typeAndWait(app, word, false, async () => {
     await pressKey(mainWindow, 'ctrl+a');
     await pressKey(mainWindow, 'BackSpace');
   });
-  return ms;
+  return times;
 }
