@@ -20,13 +20,22 @@ export function AppRoot() {
   const [HomeShell, setHomeShell] = useState<HomeShellView | null>(null);
   const [homeLoadFailure, setHomeLoadFailure] = useState<{ failure: unknown } | null>(null);
 
-  // The home frame loads from the start, while the member signs in or the stored sign-in is tested.
+  // The home frame comes when somebody is signed in: a stored sign-in from the start, else once the
+  // login card is sent (its answer takes longer than the chunk), so the card's first paint and
+  // memory carry none of it.
+  const signedIn = user !== null;
   useEffect(() => {
+    const prefetch = () => void loadHomeShell().catch(() => {});
+    window.addEventListener('submit', prefetch, { capture: true, once: true });
+    return () => window.removeEventListener('submit', prefetch, { capture: true });
+  }, []);
+  useEffect(() => {
+    if (!signedIn) return;
     loadHomeShell().then(
       (view) => setHomeShell(() => view),
       (failure: unknown) => setHomeLoadFailure({ failure }),
     );
-  }, []);
+  }, [signedIn]);
 
   useEffect(() => {
     applyTheme(settings);
