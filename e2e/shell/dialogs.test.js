@@ -25,6 +25,25 @@ test('alert returns while its native message box is still open', async () => {
   await closeWith(box, 'Gearloom', 'Return');
 });
 
+test('3,000 alerts open one message box at a time, the newest waiting one next', async () => {
+  const answered = await app.shell.execute(
+    `for (let i = 1; i <= 3000; i++) alert('第 ' + i + ' 条');
+     return await window.__GEARLOOM__.invoke('greet', { name: 'x' });`,
+  );
+  assert.match(answered, /x/, 'the bridge still answers');
+  const boxes = async () => (await windowsTitled('Gearloom')).filter((id) => id !== mainWindow);
+  const first = await waitForWindow('Gearloom', { except: [mainWindow] });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.deepEqual(await boxes(), [first]);
+  await closeWith(first, 'Gearloom', 'Return');
+  const next = await waitForWindow('Gearloom', { except: [mainWindow, first] });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.deepEqual(await boxes(), [next]);
+  await closeWith(next, 'Gearloom', 'Return');
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.deepEqual(await boxes(), [], 'no third box: only the newest message waited');
+});
+
 test('cancelling the save dialog answers null', async () => {
   await app.shell.execute(`
     window.e2eSave = window.__GEARLOOM__.invoke('dialog.save', { options: { defaultPath: '作品附件.zip' } });`);

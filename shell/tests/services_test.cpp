@@ -138,5 +138,28 @@ TEST(NotificationTest, RefusesBadArgumentsAndPagesOtherThanThePackagedOne) {
   EXPECT_TRUE(registered.notifier.shown.empty());
 }
 
+// 3,000 alerts in a loop once made 3,000 windows and stalled the bridge.
+TEST(MessageBoxTest, OneBoxAtATimeAndOnlyTheNewestWaitingMessage) {
+  testing::RegisteredShell registered;
+  const auto alert = [&registered](std::string text) {
+    return registered.call(CommandCall{.name = "dialog.message", .args = {{"message", text}}});
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const auto answer = alert("第 " + std::to_string(i) + " 条");
+    ASSERT_TRUE(answer && answer->ok()) << "every alert returns at once";
+  }
+  EXPECT_EQ(registered.messageBox.messages, std::vector<std::string>{"第 0 条"});
+
+  registered.messageBox.closeOne();
+  EXPECT_EQ(registered.messageBox.messages, (std::vector<std::string>{"第 0 条", "第 2999 条"}));
+  registered.messageBox.closeOne();
+  EXPECT_TRUE(registered.messageBox.open.empty()) << "nothing was left waiting";
+
+  ASSERT_TRUE(alert("作品已提交，等待审核")->ok());
+  EXPECT_EQ(registered.messageBox.messages.back(), "作品已提交，等待审核")
+      << "once every box is closed the next message shows at once";
+  EXPECT_EQ(registered.messageBox.open.size(), 1u);
+}
+
 }  // namespace
 }  // namespace gearloom

@@ -169,12 +169,21 @@ class FakeSaveDialog : public NativeSaveDialog {
   }
 };
 
-// Records the texts shown.
+// Records the texts shown, and keeps the boxes open until the test closes the first one left.
 class FakeMessageBox : public NativeMessageBox {
  public:
   std::vector<std::string> messages;
+  std::vector<std::function<void()>> open;
 
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+  void showMessage(std::string_view text, std::function<void()> closed) override {
+    messages.emplace_back(text);
+    open.push_back(std::move(closed));
+  }
+  void closeOne() {
+    auto closed = std::move(open.front());
+    open.erase(open.begin());
+    closed();
+  }
 };
 
 // Records the notifications shown and answers as told.

@@ -48,13 +48,22 @@ void GtkSaveDialog::onResponse(GtkNativeDialog* dialog, gint response, gpointer 
   save.done(std::move(chosen));
 }
 
-void GtkMessageBox::showMessage(std::string_view text) {
+void GtkMessageBox::showMessage(std::string_view text, std::function<void()> closed) {
   GtkWidget* box =
       gtk_message_dialog_new(parent_.get(), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
                              GTK_BUTTONS_OK, "%s", std::string(text).c_str());
   gtk_window_set_title(GTK_WINDOW(box), title_.c_str());
   gtk_window_set_modal(GTK_WINDOW(box), TRUE);
-  g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  // The box owns `closed` until it is answered; one destroyed with its parent never calls it.
+  g_signal_connect_data(
+      box, "response", G_CALLBACK(+[](GtkWidget* answered, gint, gpointer data) {
+        const std::function<void()> told = *static_cast<std::function<void()>*>(data);
+        gtk_widget_destroy(answered);
+        told();
+      }),
+      std::make_unique<std::function<void()>>(std::move(closed)).release(),
+      [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+      static_cast<GConnectFlags>(0));
   // Shown, never run: the page's alert must not wait for the box to be closed.
   gtk_widget_show(box);
 }

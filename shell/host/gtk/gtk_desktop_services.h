@@ -40,7 +40,7 @@ class GtkMessageBox final : public NativeMessageBox {
   GtkMessageBox(const ParentWindow& parent, std::string title)
       : parent_(parent), title_(std::move(title)) {}
 
-  void showMessage(std::string_view text) override;
+  void showMessage(std::string_view text, std::function<void()> closed) override;
 
  private:
   const ParentWindow& parent_;

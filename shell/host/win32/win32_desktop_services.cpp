@@ -63,11 +63,13 @@ void Win32SaveDialog::askSavePath(std::string_view suggestedName, Chosen done) {
   });
 }
 
-void Win32MessageBox::showMessage(std::string_view text) {
+void Win32MessageBox::showMessage(std::string_view text, std::function<void()> closed) {
   // Shown from the message loop: the page's alert has its answer before the box appears.
-  owner_.later([&owner = owner_, title = widen(title_), message = widen(text)] {
-    MessageBoxW(owner.handle(), message.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
-  });
+  owner_.later(
+      [&owner = owner_, title = widen(title_), message = widen(text), closed = std::move(closed)] {
+        MessageBoxW(owner.handle(), message.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+        closed();
+      });
 }
 
 }  // namespace gearloom

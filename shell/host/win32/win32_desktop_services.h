@@ -27,7 +27,7 @@ class Win32MessageBox final : public NativeMessageBox {
   Win32MessageBox(OwnerWindow& owner, std::string title)
       : owner_(owner), title_(std::move(title)) {}
 
-  void showMessage(std::string_view text) override;
+  void showMessage(std::string_view text, std::function<void()> closed) override;
 
  private:
   OwnerWindow& owner_;

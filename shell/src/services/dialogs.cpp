@@ -3,7 +3,7 @@
 #include "bridge/arguments.h"
 #include "desktop_shell.h"
 #include "page_scripts.h"
-#include "services/roles/native_message_box.h"
+#include "services/message_boxes.h"
 #include "services/save_dialog.h"
 #include "services/save_permits.h"
 
@@ -38,14 +38,14 @@ void registerDialogs(DesktopShell& shell, std::shared_ptr<SaveDialog> saveDialog
              });
          if (!shown) reply(shown.failure());
        }});
-  shell.addCommand(
-      {"dialog.message", kUnscoped,
-       [&messageBox](const CommandCall& call, const std::optional<Scope>&, Reply reply) {
-         const auto message = requireString(call, "message");
-         if (!message) return reply(message.failure());
-         messageBox.showMessage(*message);
-         reply(Json(nullptr));
-       }});
+  shell.addCommand({"dialog.message", kUnscoped,
+                    [boxes = std::make_shared<MessageBoxes>(messageBox)](
+                        const CommandCall& call, const std::optional<Scope>&, Reply reply) {
+                      const auto message = requireString(call, "message");
+                      if (!message) return reply(message.failure());
+                      boxes->show(*message);
+                      reply(Json(nullptr));
+                    }});
   shell.addPageScript(page_scripts::kAlert);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace gearloom {
@@ -8,8 +9,8 @@ namespace gearloom {
 class NativeMessageBox {
  public:
   virtual ~NativeMessageBox() = default;
-  // Shows the text and returns without waiting for the box to be closed.
-  virtual void showMessage(std::string_view text) = 0;
+  // Shows the text and returns without waiting for the box to be closed; `closed` runs once it is.
+  virtual void showMessage(std::string_view text, std::function<void()> closed) = 0;
 };
 
 }  // namespace gearloom
