@@ -237,6 +237,11 @@ void WebViewHost::listen() {
             [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
               return onNewWindowRequested(args);
             }));
+  added(&ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
+        makeCallback<ICoreWebView2NavigationStartingEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+              return onNavigationStarting(args);
+            }));
   added(&ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
         makeCallback<ICoreWebView2ProcessFailedEventHandler>(
             [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
@@ -267,6 +272,20 @@ HRESULT WebViewHost::onProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) 
       createEnvironment();
     });
   }
+  return S_OK;
+}
+
+// The main frame shows the packaged interface only: a page script sending it to a web page, a
+// file or anything else is cancelled. A navigation that goes ahead (a reload, a recovery after a
+// failed renderer) ends the page, and what the page had under way with it.
+HRESULT WebViewHost::onNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args) {
+  LPWSTR address = nullptr;
+  args->get_Uri(&address);
+  if (!isPackagedPage(adoptText(address))) {
+    args->put_Cancel(TRUE);
+    return S_OK;
+  }
+  shell_.pageLeft();
   return S_OK;
 }
 

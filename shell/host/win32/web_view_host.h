@@ -43,6 +43,7 @@ class WebViewHost {
   [[noreturn]] void setupFailed(std::string_view stepInChinese, std::string_view stepInEnglish,
                                 HRESULT result) const;
   HRESULT onProcessFailed(webview2::ICoreWebView2ProcessFailedEventArgs* args);
+  HRESULT onNavigationStarting(webview2::ICoreWebView2NavigationStartingEventArgs* args);
   HRESULT onNewWindowRequested(webview2::ICoreWebView2NewWindowRequestedEventArgs* args);
   HRESULT onWebResourceRequested(webview2::ICoreWebView2WebResourceRequestedEventArgs* args);
   void answerRawCommand(ComPtr<webview2::ICoreWebView2WebResourceRequestedEventArgs> args,

@@ -245,6 +245,31 @@ class NewWindowArgs final : public ComObject<ICoreWebView2NewWindowRequestedEven
   std::wstring uri_;
 };
 
+class NavigationStartingArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
+ public:
+  explicit NavigationStartingArgs(std::wstring uri) : uri_(std::move(uri)) {}
+  bool cancelled = false;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return handOut(uri_, uri); }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return no(value); }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { return no(value); }
+  HRESULT STDMETHODCALLTYPE get_RequestHeaders(void**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override {
+    *value = cancelled;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    cancelled = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+    *id = 1;
+    return S_OK;
+  }
+
+ private:
+  std::wstring uri_;
+};
+
 class ProcessFailedArgs final : public ComObject<ICoreWebView2ProcessFailedEventArgs> {
  public:
   explicit ProcessFailedArgs(int kind) : kind_(kind) {}
@@ -293,9 +318,10 @@ class View final : public ComObject<ICoreWebView2> {
   EventSlot<ICoreWebView2WebMessageReceivedEventHandler> messages;
   EventSlot<ICoreWebView2NewWindowRequestedEventHandler> newWindows;
   EventSlot<ICoreWebView2ProcessFailedEventHandler> failures;
+  EventSlot<ICoreWebView2NavigationStartingEventHandler> navigationStarts;
   bool closed = false;
 
-  // The four events the host listens to; empty when each was removed again.
+  // The five events the host listens to; empty when each was removed again.
   std::vector<std::string> eventsStillAdded() const;
   std::vector<INT64> tokens() const;
 
@@ -307,10 +333,13 @@ class View final : public ComObject<ICoreWebView2> {
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override { return handOut(source, uri); }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE add_NavigationStarting(void*, EventToken* token) override {
-    return otherEvent(token);
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(
+      ICoreWebView2NavigationStartingEventHandler* handler, EventToken* token) override {
+    return navigationStarts.add(handler, token, nextToken_++);
   }
-  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventToken) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventToken token) override {
+    return navigationStarts.remove(token);
+  }
   HRESULT STDMETHODCALLTYPE add_ContentLoading(void*, EventToken* token) override {
     return otherEvent(token);
   }
@@ -438,10 +467,6 @@ class View final : public ComObject<ICoreWebView2> {
  private:
   // Events the host has no business with: adding one is recorded as a fault.
   HRESULT otherEvent(EventToken* token);
-  static HRESULT no(BOOL* value) {
-    *value = FALSE;
-    return S_OK;
-  }
   INT64 nextToken_ = 101;
 };
 

@@ -23,6 +23,12 @@ HRESULT giveOut(const ComPtr<T>& object, Interface** out) {
   return S_OK;
 }
 
+// A BOOL property the stand-in always answers with FALSE.
+inline HRESULT no(BOOL* value) {
+  *value = FALSE;
+  return S_OK;
+}
+
 // A copy the receiver frees with CoTaskMemFree, as WebView2's string out-parameters are.
 inline HRESULT handOut(const std::wstring& text, LPWSTR* out) {
   if (!out) return E_POINTER;

@@ -38,12 +38,16 @@ std::vector<std::string> View::eventsStillAdded() const {
   if (messages.token && !messages.removed) added.emplace_back("WebMessageReceived");
   if (newWindows.token && !newWindows.removed) added.emplace_back("NewWindowRequested");
   if (failures.token && !failures.removed) added.emplace_back("ProcessFailed");
+  if (navigationStarts.token && !navigationStarts.removed) {
+    added.emplace_back("NavigationStarting");
+  }
   return added;
 }
 
 std::vector<INT64> View::tokens() const {
   std::vector<INT64> all;
-  for (const auto& token : {resources.token, messages.token, newWindows.token, failures.token}) {
+  for (const auto& token : {resources.token, messages.token, newWindows.token, failures.token,
+                            navigationStarts.token}) {
     if (token) all.push_back(*token);
   }
   return all;

@@ -45,8 +45,8 @@ void endWhenClosed() {
     for (const auto& name : left) names += " " + name;
     checks.expect(left.empty(), "handlers still added when the view closed:" + names);
     checks.passed(
-        "the four event handlers (resource requests, web messages, new windows, process "
-        "failures) were removed with their own tokens before the view closed");
+        "the five event handlers (resource requests, web messages, new windows, process "
+        "failures, navigations) were removed with their own tokens before the view closed");
     reportLine("done");
   };
 }
@@ -96,8 +96,8 @@ void checkStartUp() {
                 "the view was not made visible");
   auto tokens = view.tokens();
   std::ranges::sort(tokens);
-  checks.expect(tokens.size() == 4 && std::ranges::adjacent_find(tokens) == tokens.end(),
-                "the four events were not added with tokens of their own");
+  checks.expect(tokens.size() == 5 && std::ranges::adjacent_find(tokens) == tokens.end(),
+                "the five events were not added with tokens of their own");
   checks.passed(
       "environment created with the gearloom scheme (secure, with authority, allowed origin "
       "gearloom://localhost), the runtime's version and the profile in "
@@ -295,12 +295,28 @@ void checkRawBytes(const std::shared_ptr<BridgeCalls>& bridge) {
       checks.expect(answered(args) && args->response->status == 403 && streamUntouched(body.get()),
                     std::string(what) + " was not refused before its body was read");
     }
+    const std::tuple<HeaderList, const char*, const char*> unpermitted[] = {
+        {{}, "a path never chosen in the save dialog", "was not chosen in the save dialog"},
+        {{{L"Content-Length", std::to_wstring(1ULL << 30)}}, "a body of 1 GiB", "is larger than"},
+    };
+    for (const auto& [headers, what, refusal] : unpermitted) {
+      HeaderList sent = headers;
+      sent.emplace_back(L"X-Gearloom-Token", utf16(bridge->token));
+      sent.emplace_back(L"path", utf16(percentEncoded(utf8(target))));
+      auto body = streamOver("unpermitted");
+      auto args = request(L"gearloom://localhost/__ipc/fs.write_file", L"POST", sent, body);
+      checks.expect(answered(args) && args->response->status == 403 &&
+                        bodyOf(args).find(refusal) != std::string::npos &&
+                        streamUntouched(body.get()),
+                    std::string(what) + " was not refused before its body was read");
+    }
     checks.expect(!fs::exists(target), "a forged write reached the disk");
     checks.passed(
         "1 MiB bodies POSTed to /__ipc/fs.write_file arrive intact in files chosen in the save "
         "dialog, with Origin/Referer and without them (then the token and the packaged top "
         "document prove the caller); a foreign Origin or Referer, Origin null or a wrong token "
-        "get 403 before the body is read");
+        "get 403 before the body is read, and so do a write the save dialog did not permit and a "
+        "body announced at 1 GiB");
     return true;
   });
 }
@@ -382,6 +398,38 @@ void checkWindowMends() {
   });
 }
 
+// The main frame stays on the packaged interface: every other address a page script could send
+// it to is cancelled before it starts, the interface's own pages are let through.
+void checkNavigations() {
+  addStep([] {
+    Checks checks("navigation");
+    View& view = latestView();
+    const wchar_t* const kForeign[] = {
+        L"http://127.0.0.1:8000/api/settings",
+        L"https://evil.example/index.html",
+        L"file:///C:/windows/win.ini",
+        L"gearloom://localhost.evil/index.html",
+        L"data:text/html,x",
+        L"javascript:alert(1)",
+        L"about:blank",
+    };
+    for (const wchar_t* address : kForeign) {
+      auto args = make<NavigationStartingArgs>(address);
+      view.navigationStarts.handler->Invoke(&view, args.get());
+      checks.expect(args->cancelled, "a navigation to " + utf8(address) + " went ahead");
+    }
+    for (const wchar_t* address : {kEntryDocument, L"gearloom://localhost/index.html?again"}) {
+      auto args = make<NavigationStartingArgs>(address);
+      view.navigationStarts.handler->Invoke(&view, args.get());
+      checks.expect(!args->cancelled, "the packaged page " + utf8(address) + " was cancelled");
+    }
+    checks.passed(
+        "a main-frame navigation to http:, https:, file:, data:, javascript:, about: or "
+        "a look-alike host is cancelled; the packaged pages load");
+    return true;
+  });
+}
+
 void waitForNavigation(std::size_t count) {
   addStep(
       waitUntil([count] { return latestController() && latestView().navigations.size() >= count; },
@@ -431,6 +479,7 @@ void session() {
   auto bridge = std::make_shared<BridgeCalls>();
   checkBridge(bridge);
   checkRawBytes(bridge);
+  checkNavigations();
   checkWindowMends();
   checkNewWindows(windows);
   closeTheWindow();
@@ -468,7 +517,7 @@ void recovery() {
                       calls[1].schemes == calls[0].schemes,
                   "the environment was not made anew with the same profile and scheme");
     checks.expect(view.scripts.size() == old.view->scripts.size() &&
-                      view.filters == old.view->filters && view.tokens().size() == 4 &&
+                      view.filters == old.view->filters && view.tokens().size() == 5 &&
                       view.navigations == std::vector<std::wstring>{kEntryDocument},
                   "the new view lacks scripts, filter, handlers or the packaged page");
     checks.passed(
