@@ -7,6 +7,7 @@ add_library(gearloom_host STATIC
   host/gtk/freedesktop_notifier.cpp
   host/gtk/gtk_desktop_services.cpp
   host/gtk/gtk_host.cpp
+  host/gtk/gtk_timer.cpp
   host/gtk/input_method.cpp
   host/gtk/main_window.cpp
   host/gtk/native_labels.cpp

@@ -23,6 +23,7 @@ add_library(gearloom_host STATIC
   host/win32/web_view_host.cpp
   host/win32/win32_desktop_services.cpp
   host/win32/win32_host.cpp
+  host/win32/win32_timer.cpp
   host/win32/window_geometry.cpp
   host/win32/winhttp_fetcher.cpp)
 # The host's headers are named from the shell's folder ("host/win32/…"); only the host, the

@@ -19,8 +19,8 @@ class PlatformHost {
   // bring its window to the front: this one then ends at once, touching nothing. Hosts that
   // cannot tell answer false.
   virtual bool handOverToRunningInstance() { return false; }
-  // The host's save dialog, message box, default handler, HTTP client, credential store and data
-  // folder; they live as long as the host.
+  // The host's save dialog, message box, default handler, timer, HTTP client, credential store
+  // and data folder; they live as long as the host.
   virtual PlatformRoles roles() = 0;
   // Creates the windows of the configuration and runs the event loop until they are closed.
   virtual void run(const DesktopShell& shell) = 0;

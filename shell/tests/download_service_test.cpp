@@ -352,6 +352,31 @@ TEST_F(DownloadServiceTest, ANewDownloadDropsOneStillWaitingToBeSaved) {
   EXPECT_EQ(readAll(target), "wanted");
 }
 
+TEST_F(DownloadServiceTest, ADownloadNeverAskedToBeSavedEndsAfterTheIdleLimit) {
+  using std::chrono::milliseconds;
+  auto forgotten = std::make_shared<FakeBody>("never saved");
+  const auto head = startOk(forgotten, std::nullopt, {{"idleMs", 5000}});
+  registered.timer.pass(milliseconds(4999));
+  EXPECT_FALSE(forgotten->cancelled);
+  EXPECT_TRUE(call("download.progress", {{"id", (*head)["id"]}})->ok());
+
+  registered.timer.pass(milliseconds(5000));
+  EXPECT_TRUE(forgotten->cancelled);
+  EXPECT_EQ(forgotten.use_count(), 1) << "the shell no longer holds the body";
+  EXPECT_FALSE(call("download.progress", {{"id", (*head)["id"]}})->ok());
+
+  // One the page asks to save in time is no longer on the clock, however long the dialog stays.
+  auto wanted = std::make_shared<FakeBody>("wanted");
+  const auto second = startOk(wanted);
+  auto& answer = save(second);
+  registered.timer.pass(milliseconds(3'600'000));
+  EXPECT_FALSE(wanted->cancelled);
+  const auto target = folder.path() / "wanted.bin";
+  choose(target);
+  ASSERT_TRUE(answer && answer->ok()) << answer->error();
+  EXPECT_EQ(readAll(target), "wanted");
+}
+
 TEST_F(DownloadServiceTest, NoSecondSaveDialogWhileOneIsOpen) {
   const auto head = startOk(std::make_shared<FakeBody>("x"));
   auto& answer = save(head);

@@ -23,6 +23,7 @@
 #include "services/downloads/http_fetch.h"
 #include "services/roles/default_handler.h"
 #include "services/roles/desktop_notifier.h"
+#include "services/roles/event_loop_timer.h"
 #include "services/roles/native_message_box.h"
 #include "services/roles/native_save_dialog.h"
 #include "services/roles/platform_roles.h"
@@ -202,11 +203,52 @@ class FakeNotifier : public DesktopNotifier {
   }
 };
 
+// Keeps the calls until the test lets time pass; a dropped call is gone.
+class FakeTimer : public EventLoopTimer {
+ public:
+  struct Waiting {
+    std::chrono::milliseconds delay;
+    std::function<void()> task;
+    bool dropped = false;
+  };
+
+  std::unique_ptr<PendingCall> after(std::chrono::milliseconds delay,
+                                     std::function<void()> task) override {
+    auto waiting = std::make_shared<Waiting>(Waiting{delay, std::move(task)});
+    calls.push_back(waiting);
+    return std::make_unique<Handle>(waiting);
+  }
+
+  // Runs, in order, every call not dropped whose delay is at most `passed`.
+  void pass(std::chrono::milliseconds passed) {
+    auto due = std::exchange(calls, {});
+    for (auto& waiting : due) {
+      if (waiting->dropped) continue;
+      if (waiting->delay > passed) {
+        calls.push_back(waiting);
+        continue;
+      }
+      waiting->dropped = true;
+      waiting->task();
+    }
+  }
+
+  std::vector<std::shared_ptr<Waiting>> calls;
+
+ private:
+  struct Handle : PendingCall {
+    explicit Handle(std::shared_ptr<Waiting> waiting) : waiting(std::move(waiting)) {}
+    ~Handle() override { waiting->dropped = true; }
+    std::shared_ptr<Waiting> waiting;
+  };
+};
+
 // A shell registered the way the program registers it, with a fake of every platform role.
 struct RegisteredShell {
   FakeSaveDialog saveDialog;
   FakeMessageBox messageBox;
   FakeDefaultHandler defaultHandler;
+  FakeTimer timer;
   FakeNotifier notifier;
   FakeFetcher fetcher;
   FakeSecretStore secrets;
@@ -217,6 +259,7 @@ struct RegisteredShell {
                              .messageBox = messageBox,
                              .defaultHandler = defaultHandler,
                              .notifier = notifier,
+                             .timer = timer,
                              .httpFetcher = fetcher,
                              .secretStore = secrets,
                              .dataFolder = std::move(dataFolder)});

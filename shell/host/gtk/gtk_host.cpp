@@ -56,6 +56,7 @@ PlatformRoles GtkHost::roles() {
           .messageBox = messageBox_,
           .defaultHandler = defaultHandler_,
           .notifier = notifier_,
+          .timer = timer_,
           .httpFetcher = fetcher_,
           .secretStore = secrets_,
           .dataFolder = folders_.data};

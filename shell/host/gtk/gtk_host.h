@@ -5,6 +5,7 @@
 #include "host/fetcher_on_first_use.h"
 #include "host/gtk/freedesktop_notifier.h"
 #include "host/gtk/gtk_desktop_services.h"
+#include "host/gtk/gtk_timer.h"
 #include "host/gtk/parent_window.h"
 #include "host/gtk/secret_service_store.h"
 #include "host/gtk/single_instance.h"
@@ -32,6 +33,7 @@ class GtkHost final : public PlatformHost {
   GtkSaveDialog saveDialog_{parent_};
   GtkMessageBox messageBox_;
   GtkDefaultHandler defaultHandler_{parent_};
+  GtkTimer timer_;
   SecretServiceStore secrets_;
   FreedesktopNotifier notifier_;
   std::optional<SingleInstance> instance_;

@@ -57,6 +57,7 @@ PlatformRoles Win32Host::roles() {
           .messageBox = messageBox_,
           .defaultHandler = defaultHandler_,
           .notifier = notifier_,
+          .timer = timer_,
           .httpFetcher = fetcher_,
           .secretStore = credentials_,
           .dataFolder = dataFolder_};

@@ -11,6 +11,7 @@
 #include "host/win32/owner_window.h"
 #include "host/win32/single_instance.h"
 #include "host/win32/win32_desktop_services.h"
+#include "host/win32/win32_timer.h"
 #include "host/win32/winhttp_fetcher.h"
 
 namespace gearloom {
@@ -34,6 +35,7 @@ class Win32Host final : public PlatformHost {
   Win32SaveDialog saveDialog_{owner_};
   Win32MessageBox messageBox_;
   Win32DefaultHandler defaultHandler_{owner_};
+  Win32Timer timer_;
   CredentialStore credentials_;
   BalloonNotifier notifier_;
   std::optional<SingleInstance> instance_;

@@ -23,7 +23,7 @@ void registerServices(DesktopShell& shell, const PlatformRoles& roles) {
   registerDialogs(shell, saveDialog, roles.messageBox, permits);
   registerFileAccess(shell, permits);
   registerClubFetcher(shell, club);
-  registerDownloads(shell, club, saveDialog);
+  registerDownloads(shell, club, saveDialog, roles.timer);
   registerTokenVault(shell, roles.secretStore, roles.dataFolder);
   registerNotifications(shell, roles.notifier);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,11 +10,46 @@
 #include "host/win32/credential_store.h"
 #include "host/win32/runtime_locator.h"
 #include "host/win32/win32_desktop_services.h"
+#include "host/win32/win32_timer.h"
 #include "services/url_opener.h"
 #include "test_support.h"
 
 namespace gearloom {
 namespace {
+
+// Runs the thread's messages until `done` holds or `most` has passed; whether it holds.
+bool pumpMessagesUntil(const std::function<bool()>& done, DWORD most = 2000) {
+  const DWORD start = GetTickCount();
+  MSG message;
+  while (!done() && GetTickCount() - start < most) {
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageW(&message);
+    } else {
+      Sleep(5);
+    }
+  }
+  return done();
+}
+
+TEST(Win32TimerTest, RunsACallOnceFromTheMessageLoopAndNeverOneDroppedBefore) {
+  using std::chrono::milliseconds;
+  Win32Timer timer;
+  int kept = 0;
+  int dropped = 0;
+  int dropsItself = 0;
+  const auto keptCall = timer.after(milliseconds(30), [&kept] { ++kept; });
+  timer.after(milliseconds(10), [&dropped] { ++dropped; }).reset();
+  std::unique_ptr<PendingCall> selfDropping;
+  selfDropping = timer.after(milliseconds(10), [&] {
+    selfDropping.reset();
+    ++dropsItself;
+  });
+  ASSERT_TRUE(pumpMessagesUntil([&] { return kept > 0 && dropsItself > 0; }));
+  pumpMessagesUntil([] { return false; }, 200);
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(dropsItself, 1);
+  EXPECT_EQ(dropped, 0);
+}
 
 TEST(Win32OpenerTest, OnlyWebAndMailAddressesReachTheShell) {
   const OwnerWindow noWindow;

@@ -10,6 +10,7 @@
 #include "services/downloads/http_fetch.h"
 #include "services/downloads/transfer_watch.h"
 #include "services/file_write.h"
+#include "services/roles/event_loop_timer.h"
 #include "services/save_dialog.h"
 
 namespace gearloom {
@@ -54,7 +55,11 @@ class Download : public std::enable_shared_from_this<Download> {
   Stage stage() const { return stage_; }
   std::uint64_t written() const { return written_; }
 
+  // While held: what ends it when the page never asks to save it.
+  void expireWith(std::unique_ptr<PendingCall> expiry) { expiry_ = std::move(expiry); }
+
   void save(SaveDialog& dialog, std::string_view name, Reply finished) {
+    expiry_.reset();
     stage_ = Stage::Choosing;
     finished_ = std::move(finished);
     const Status shown =
@@ -63,6 +68,7 @@ class Download : public std::enable_shared_from_this<Download> {
   }
 
   void cancel() {
+    expiry_.reset();
     if (stage_ == Stage::Ended) return;
     if (stage_ != Stage::Choosing) return end(Json{{"cancelled", true}});
     // While the dialog is open its answer ends the download.
@@ -124,12 +130,14 @@ class Download : public std::enable_shared_from_this<Download> {
   std::optional<SavedFile> file_;
   std::optional<TransferWatch> watch_;
   Reply finished_;
+  std::unique_ptr<PendingCall> expiry_;
 };
 
 class Downloads {
  public:
-  Downloads(std::shared_ptr<ClubFetcher> club, std::shared_ptr<SaveDialog> saveDialog)
-      : club_(std::move(club)), saveDialog_(std::move(saveDialog)) {}
+  Downloads(std::shared_ptr<ClubFetcher> club, std::shared_ptr<SaveDialog> saveDialog,
+            EventLoopTimer& timer)
+      : club_(std::move(club)), saveDialog_(std::move(saveDialog)), timer_(timer) {}
   Downloads(const Downloads&) = delete;
   Downloads& operator=(const Downloads&) = delete;
   ~Downloads() { cancelAll(); }
@@ -146,9 +154,10 @@ class Downloads {
     if (!announced) return reply(announced.failure());
     // An `authorization` from the page is ignored: the shell sends the member's token itself.
     club_->get(*url, *limits,
-               [this, announced = *announced, reply](Result<FetchedResponse> fetched) {
+               [this, announced = *announced, idle = limits->idle,
+                reply](Result<FetchedResponse> fetched) {
                  if (!fetched) return reply(fetched.failure());
-                 onHead(std::move(fetched).value(), announced, reply);
+                 onHead(std::move(fetched).value(), announced, idle, reply);
                });
   }
 
@@ -196,7 +205,8 @@ class Downloads {
   }
 
  private:
-  void onHead(FetchedResponse fetched, std::optional<std::uint64_t> announced, Reply reply) {
+  void onHead(FetchedResponse fetched, std::optional<std::uint64_t> announced,
+              std::chrono::milliseconds idle, Reply reply) {
     const ResponseHead& head = fetched.head;
     Json answer{{"status", head.status},
                 {"contentDisposition",
@@ -218,10 +228,22 @@ class Downloads {
     });
     const std::uint64_t id = nextId_++;
     const std::uint64_t cap = TransferWatch::capFor(head.contentLength, announced);
-    downloads_.emplace(id, std::make_shared<Download>(fetched.body, head.contentLength, cap));
+    const auto download = std::make_shared<Download>(fetched.body, head.contentLength, cap);
+    // The connection stays open while the body waits; a page that never asks to save it (it
+    // failed, or a script started it) does not keep it open for longer than a silent server may.
+    download->expireWith(timer_.after(idle, [this, id] { dropHeld(id); }));
+    downloads_.emplace(id, download);
     answer["id"] = id;
     answer["size"] = head.contentLength ? Json(*head.contentLength) : Json(nullptr);
     reply(answer);
+  }
+
+  void dropHeld(std::uint64_t id) {
+    const auto found = downloads_.find(id);
+    if (found == downloads_.end() || found->second->stage() != Download::Stage::Held) return;
+    const auto download = found->second;
+    downloads_.erase(found);
+    download->cancel();
   }
 
   // The error answer's body as text for the page, which takes its `detail` from it.
@@ -281,6 +303,7 @@ class Downloads {
 
   std::shared_ptr<ClubFetcher> club_;
   std::shared_ptr<SaveDialog> saveDialog_;
+  EventLoopTimer& timer_;
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, std::shared_ptr<Download>> downloads_;
 };
@@ -288,8 +311,8 @@ class Downloads {
 }  // namespace
 
 void registerDownloads(DesktopShell& shell, std::shared_ptr<ClubFetcher> club,
-                       std::shared_ptr<SaveDialog> saveDialog) {
-  auto downloads = std::make_shared<Downloads>(std::move(club), std::move(saveDialog));
+                       std::shared_ptr<SaveDialog> saveDialog, EventLoopTimer& timer) {
+  auto downloads = std::make_shared<Downloads>(std::move(club), std::move(saveDialog), timer);
   shell.addCommand({"download.start", kWebAddresses,
                     [downloads](const CommandCall& call, const std::optional<Scope>& scope,
                                 Reply reply) { downloads->start(call, scope, std::move(reply)); }});

@@ -6,6 +6,7 @@ namespace gearloom {
 
 class ClubFetcher;
 class DesktopShell;
+class EventLoopTimer;
 class SaveDialog;
 
 // Downloads from the club server, owned by the shell from the request to the saved file; the page
@@ -13,8 +14,9 @@ class SaveDialog;
 // only be shorter than the shell's) and answers its head; `download.save` asks the member for a
 // place in the save dialog and streams the body into it, answering the saved path;
 // `download.progress` reports the bytes written so far and `download.cancel` ends a download
-// at any stage. Every download ends when the page goes away.
+// at any stage. Every download ends when the page goes away, and one the page never asks to save
+// ends once it has waited as long as the idle limit allows.
 void registerDownloads(DesktopShell& shell, std::shared_ptr<ClubFetcher> club,
-                       std::shared_ptr<SaveDialog> saveDialog);
+                       std::shared_ptr<SaveDialog> saveDialog, EventLoopTimer& timer);
 
 }  // namespace gearloom

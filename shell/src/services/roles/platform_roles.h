@@ -6,6 +6,7 @@ namespace gearloom {
 
 class DefaultHandler;
 class DesktopNotifier;
+class EventLoopTimer;
 class HttpFetcher;
 class NativeMessageBox;
 class NativeSaveDialog;
@@ -18,6 +19,8 @@ struct PlatformRoles {
   NativeMessageBox& messageBox;
   DefaultHandler& defaultHandler;
   DesktopNotifier& notifier;
+  // Calls made later on the event loop, for what ends by itself after a while.
+  EventLoopTimer& timer;
   // The platform's HTTP client, for downloads streamed to disk.
   HttpFetcher& httpFetcher;
   // The platform's credential store, for the remembered token.
