@@ -5,7 +5,11 @@
 // read land before anything is painted: mutation observers are told at the end of each task.
 import { browserStorages, createSessionStore, DEFAULT_SERVER_BASE } from './core/session';
 import { isDesktopShell } from './core/shell-bridge';
-import { ENTRY_PART_ATTRIBUTE, type EntryPart } from './views/app/entryParts';
+import {
+  ENTRY_PART_ATTRIBUTE,
+  ENTRY_SENT_ATTRIBUTE,
+  type EntryPart,
+} from './views/common/entryParts';
 
 const stored = createSessionStore({ ...browserStorages, tokenVault: null, vaultToken: null });
 // Inside the shell the token sits in its vault, which only the interface reads: there a stored
@@ -48,4 +52,17 @@ document.addEventListener(
     observer.disconnect();
   },
   { once: true },
+);
+
+// Enter on the entry card before the views have taken it over: the document's policy would drop
+// the form's own submission, so the card notes it and the views send it once they are there.
+document.addEventListener(
+  'submit',
+  (event) => {
+    const form = event.target as HTMLFormElement;
+    if (!form.closest(`[${ENTRY_PART_ATTRIBUTE}]`)) return;
+    event.preventDefault();
+    form.setAttribute(ENTRY_SENT_ATTRIBUTE, '');
+  },
+  { capture: true },
 );

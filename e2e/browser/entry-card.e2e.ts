@@ -1,6 +1,15 @@
 import type { Page } from '@playwright/test';
 import { expectNoAxeViolations } from './axe';
-import { MEMBER, expect, homeTabs, loginButton, serverUrl, signIn, test } from './fixtures';
+import {
+  MEMBER,
+  expect,
+  homeTabs,
+  loginButton,
+  requestsTo,
+  serverUrl,
+  signIn,
+  test,
+} from './fixtures';
 
 /** Holds the interface's module script until `release` is called, as a slow start would. */
 async function holdInterfaceScript(page: Page): Promise<{ release: () => void }> {
@@ -53,6 +62,23 @@ test('the login card shows before the script runs, and the views take it over wi
 
   await expect(homeTabs(page)).toBeVisible();
   expect(await page.evaluate(() => localStorage.getItem('glm.remember'))).toBe('0');
+});
+
+test('Enter pressed on the entry card before the script ran signs in once the views are there', async ({
+  page,
+}) => {
+  const script = await holdInterfaceScript(page);
+  await page.goto('/', { waitUntil: 'commit' });
+  await expect(page.getByLabel('用户名')).toBeFocused();
+  await page.keyboard.type(MEMBER.username);
+  await page.keyboard.press('Tab');
+  await page.keyboard.type(MEMBER.password);
+  await page.keyboard.press('Enter');
+
+  script.release();
+  await expect(homeTabs(page)).toBeVisible();
+  const signIns = await requestsTo('/api/auth/login');
+  expect(signIns.map((request) => JSON.parse(request.body.text ?? ''))).toEqual([MEMBER]);
 });
 
 test('with a stored sign-in the start spinner shows first, never the login card', async ({

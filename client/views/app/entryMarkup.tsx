@@ -1,7 +1,7 @@
 import type { VNode } from 'preact';
 import { renderToString } from 'preact-render-to-string';
 import { LoginView } from '../login/LoginView';
-import { ENTRY_PART_ATTRIBUTE, type EntryPart } from './entryParts';
+import { ENTRY_PART_ATTRIBUTE, type EntryPart } from '../common/entryParts';
 import { StartSpinner } from './StartSpinner';
 
 function markedPart(part: EntryPart, view: VNode): string {

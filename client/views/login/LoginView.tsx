@@ -139,6 +139,12 @@ export function LoginView({
     }
   });
   const busy = sending.busy;
+  const send = sending.run;
+
+  // Sent on the entry document's card before the views took it over: sent now.
+  useEffect(() => {
+    if (early?.sent) void send();
+  }, [early, send]);
 
   function submit(event: Event) {
     event.preventDefault();

@@ -1,10 +1,13 @@
-import { render, screen } from '@testing-library/preact';
+import { render, screen, waitFor } from '@testing-library/preact';
 import userEvent from '@testing-library/user-event';
+import { useFakeServer } from '../../test-support/fakeServer';
+import { aUser } from '../../test-support/records';
 import { useEmptyStorage } from '../../test-support/storage';
 import { entryMarkup } from '../app/entryMarkup';
 import { keepEntryCardInput } from './entryCard';
 import { LoginView } from './LoginView';
 
+const server = useFakeServer();
 useEmptyStorage();
 
 // The entry document's root as the build writes it, with the start spinner already dropped.
@@ -53,4 +56,23 @@ it('draws a card of its own where the entry document shows none', () => {
   render(<LoginView settings={null} onAuthed={() => {}} />, { container: root });
   expect(screen.getByLabelText('用户名')).toHaveValue('');
   expect(screen.getByLabelText('用户名')).toHaveFocus();
+});
+
+it('a card sent before the script ran is sent by the card drawn over it, with what was typed', async () => {
+  const me = aUser();
+  server.on('POST /api/auth/login', { body: { token: 'tok', user: me } });
+  const root = paintEntryCard();
+  const user = userEvent.setup();
+  await user.type(root.querySelector<HTMLInputElement>('input[name="username"]')!, 'lin');
+  await user.type(root.querySelector<HTMLInputElement>('input[name="password"]')!, 'secret');
+  root.querySelector('form')!.setAttribute('data-entry-sent', '');
+
+  keepEntryCardInput(root);
+  const onAuthed = vi.fn();
+  render(<LoginView settings={null} onAuthed={onAuthed} />, { container: root });
+
+  await waitFor(() => expect(onAuthed).toHaveBeenCalledWith(me));
+  expect(server.requestsTo('POST /api/auth/login').map((request) => request.body)).toEqual([
+    { username: 'lin', password: 'secret' },
+  ]);
 });

@@ -1,8 +1,12 @@
+import { ENTRY_SENT_ATTRIBUTE } from '../common/entryParts';
+
 /** What the member did on the login card the entry document painted, before the script ran. */
 export interface EntryCardInput {
   username: string;
   password: string;
   remember: boolean;
+  /** The member pressed Enter (or the button) with the card filled in. */
+  sent: boolean;
 }
 
 let kept: EntryCardInput | null = null;
@@ -22,7 +26,12 @@ export function keepEntryCardInput(root: Element): void {
     username instanceof HTMLInputElement &&
     password instanceof HTMLInputElement &&
     remember instanceof HTMLInputElement
-      ? { username: username.value, password: password.value, remember: remember.checked }
+      ? {
+          username: username.value,
+          password: password.value,
+          remember: remember.checked,
+          sent: form!.hasAttribute(ENTRY_SENT_ATTRIBUTE),
+        }
       : null;
 }
 

@@ -6,3 +6,6 @@
 export const ENTRY_PART_ATTRIBUTE = 'data-entry-part';
 
 export type EntryPart = 'card' | 'spinner';
+
+/** Set on the entry document's login form when the member sent it before the script ran. */
+export const ENTRY_SENT_ATTRIBUTE = 'data-entry-sent';
