@@ -16,7 +16,7 @@ import { temporaryHome } from '../e2e/shell/webdriver.js';
 import { startServer } from '../devserver/main.js';
 import { waitForWindow } from '../e2e/shell/x11.js';
 import { LARGE_FILES, SEARCH_WORD, UNLOCKED_WORK, writeBenchFixture, MIB } from './fixture.js';
-import { searchThroughApp } from './search.js';
+import { openChromiumPeer, searchThroughApp } from './search.js';
 import { measureStartup } from './startup.js';
 import { serveFolder } from './static-server.js';
 import { median, medianOf } from './stats.js';
@@ -122,9 +122,24 @@ async function appRows(work) {
     const token = await server.tokenOf(MEMBER);
     await signIn(app, MEMBER, { remember: false });
 
+    // The executable and Chromium search the same double in turns, round by round.
+    const interfaceServer = await serveFolder(path.join(repository, 'build/dist'));
+    const peer = await openChromiumPeer({
+      interfaceUrl: interfaceServer.url,
+      serverUrl: server.url,
+      account: MEMBER,
+    });
     const searches = [];
-    for (let i = 0; i < rounds; i++)
-      searches.push(await searchThroughApp(app, mainWindow, SEARCH_WORD));
+    const peerSearches = [];
+    try {
+      for (let i = 0; i < rounds; i++) {
+        searches.push(await searchThroughApp(app, mainWindow, SEARCH_WORD));
+        peerSearches.push(await peer.search(SEARCH_WORD));
+      }
+    } finally {
+      await peer.close();
+      await interfaceServer.close();
+    }
     rows.push({
       measure: 'typed search → cards painted, 5,000 more works',
       unit: 'ms',
@@ -134,9 +149,19 @@ async function appRows(work) {
       limit: SEARCH_DELAY_MS + 100,
     });
     rows.push({
+      measure: 'typed search → cards painted, 5,000 more works',
+      unit: 'ms',
+      own: medianOf(searches, 'typedMs'),
+      peer: 'chromium',
+      theirs: medianOf(peerSearches, 'typedMs'),
+      ratioGoal: 1,
+    });
+    rows.push({
       measure: 'search answer → cards painted',
       unit: 'ms',
       own: medianOf(searches, 'answerMs'),
+      peer: 'chromium',
+      theirs: medianOf(peerSearches, 'answerMs'),
     });
     if (options.only === 'search') return;
 
