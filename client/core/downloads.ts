@@ -1,8 +1,8 @@
 // A download from the club server, from its head to the saved file. Inside the shell the shell
-// owns it: it sends the request with the member's token, asks for a place in the save dialog and
-// streams the body there, answering the path it saved to; the page only asks and is told, and
-// the body never passes through it. In a browser the page reads the body and hands it to the
-// browser's own download.
+// owns it: it sends the request with the member's token, reads the body ahead while it asks for a
+// place in the save dialog, and streams it there, answering the path it saved to; the page only
+// asks and is told, and the body never passes through it. In a browser the page reads the body and
+// hands it to the browser's own download.
 //
 // Progress is polled: the bridge answers calls and has no way to push events to the page, and a
 // call every 200 ms costs next to nothing beside the transfer it reports on.
@@ -21,7 +21,7 @@ import { getServerBase } from './session';
 import { invoke, isDesktopShell } from './shell-bridge';
 import { timeLimits } from './time-limits';
 
-/** A download whose head has arrived; its body has not been read yet. */
+/** A download whose head has arrived; nothing of its body has been saved yet. */
 export interface OpenedDownload {
   /** From `Content-Disposition`; "download" when it gives none. */
   filename: string;

@@ -14,6 +14,14 @@ using testing::readAll;
 
 constexpr std::string_view kClub = "http://club.example:8000";
 constexpr std::string_view kFileAddress = "http://club.example:8000/api/granules/3/file";
+constexpr std::size_t kMostReadAhead = 32 * 1024 * 1024;
+
+// Bytes in which a piece written twice, lost or out of order shows.
+std::string patterned(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+  return bytes;
+}
 
 class DownloadServiceTest : public ::testing::Test {
  protected:
@@ -103,7 +111,7 @@ TEST_F(DownloadServiceTest, OneCommandAsksForAPlaceAndStreamsTheBodyThereAnsweri
   EXPECT_EQ((*head)["status"], 200);
   EXPECT_EQ((*head)["contentDisposition"], "attachment; filename=\"a.bin\"");
   EXPECT_EQ((*head)["size"], content.size());
-  EXPECT_EQ(body->reads, 0u) << "nothing is read before a place is chosen";
+  EXPECT_TRUE(filesInFolder().empty()) << "nothing is written before a place is chosen";
 
   auto& answer = save(head, "../\xE2\x80\xAE报告 终版.pdf");
   EXPECT_FALSE(answer.has_value());
@@ -375,6 +383,129 @@ TEST_F(DownloadServiceTest, ADownloadNeverAskedToBeSavedEndsAfterTheIdleLimit) {
   choose(target);
   ASSERT_TRUE(answer && answer->ok()) << answer->error();
   EXPECT_EQ(readAll(target), "wanted");
+}
+
+TEST_F(DownloadServiceTest, WhileTheMemberChoosesTheBodyIsReadUpToTheLimitAndThenWaits) {
+  const std::string content = patterned(kMostReadAhead + 3 * 1024 * 1024);
+  auto body = std::make_shared<FakeBody>(content);
+  body->chunkBytes = 1024 * 1024;
+  const auto head = startOk(body, content.size());
+  auto& answer = save(head);
+  EXPECT_EQ(body->sent(), kMostReadAhead) << "read up to the limit, not a byte past it";
+  const std::size_t reads = body->reads;
+  EXPECT_FALSE(body->paused) << "no read is left waiting: the connection holds";
+  EXPECT_FALSE(body->cancelled);
+  EXPECT_TRUE(filesInFolder().empty());
+  EXPECT_EQ(**call("download.progress", {{"id", (*head)["id"]}}),
+            (Json{{"written", 0}, {"saving", false}}));
+  EXPECT_EQ(body->reads, reads);
+
+  const auto target = existingFile("big.bin", "original");
+  choose(target);
+  ASSERT_TRUE(answer && answer->ok()) << answer->error();
+  EXPECT_EQ(**answer, (Json{{"saved", utf8Text(target)}}));
+  EXPECT_TRUE(readAll(target) == content) << "the bytes read ahead first, then the rest";
+  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"big.bin"});
+}
+
+TEST_F(DownloadServiceTest, ChoosingWritesWhatWasReadAheadFirstAndTheRestAfterIt) {
+  struct Case {
+    const char* when;
+    std::size_t size;
+    std::optional<std::size_t> pauseAfter;  // a read still under way at the choice
+  };
+  const Case cases[] = {
+      {"the whole body was read before the choice", 1000, std::nullopt},
+      {"a read was under way at the choice", 1000, 640},
+      {"nothing had arrived yet", 1000, 0},
+  };
+  for (const auto& [when, size, pauseAfter] : cases) {
+    const std::string content = patterned(size);
+    auto body = std::make_shared<FakeBody>(content);
+    body->chunkBytes = 64;
+    body->pauseAfter = pauseAfter;
+    const auto head = startOk(body, size);
+    auto& answer = save(head);
+    const auto target = folder.path() / "chosen.bin";
+    choose(target);
+    if (pauseAfter) {
+      EXPECT_FALSE(answer.has_value()) << when;
+      EXPECT_EQ(**call("download.progress", {{"id", (*head)["id"]}}),
+                (Json{{"written", *pauseAfter}, {"saving", true}}))
+          << when;
+      body->resume();
+    }
+    ASSERT_TRUE(answer && answer->ok()) << when;
+    EXPECT_EQ(**answer, (Json{{"saved", utf8Text(target)}})) << when;
+    EXPECT_TRUE(readAll(target) == content) << when;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"chosen.bin"}) << when;
+    std::filesystem::remove(target);
+  }
+}
+
+TEST_F(DownloadServiceTest, ACancelWhileTheMemberChoosesDropsTheBodyAndTheConnectionAtOnce) {
+  struct Case {
+    const char* how;
+    bool fromThePage;  // else the dialog was cancelled
+    bool atTheLimit;   // else a read is under way
+    Json answer;
+  };
+  const Case cases[] = {
+      {"dialog cancelled, read under way", false, false, Json(nullptr)},
+      {"dialog cancelled, reading stopped at the limit", false, true, Json(nullptr)},
+      {"page cancelled, read under way", true, false, Json{{"cancelled", true}}},
+      {"page cancelled, reading stopped at the limit", true, true, Json{{"cancelled", true}}},
+  };
+  const auto target = existingFile("thesis.docx", "original");
+  for (const auto& [how, fromThePage, atTheLimit, expected] : cases) {
+    auto body = std::make_shared<FakeBody>(patterned(kMostReadAhead + 10));
+    body->chunkBytes = 1024 * 1024;
+    if (!atTheLimit) body->pauseAfter = 2 * 1024 * 1024;
+    const auto head = startOk(body, kMostReadAhead + 10);
+    auto& answer = save(head);
+    ASSERT_EQ(body->sent(), atTheLimit ? kMostReadAhead : 2 * 1024 * 1024) << how;
+    if (fromThePage) {
+      ASSERT_TRUE(call("download.cancel", {{"id", (*head)["id"]}})->ok());
+      EXPECT_TRUE(body->cancelled) << how << ": before the dialog is answered";
+      EXPECT_EQ(body.use_count(), 1) << how << ": the shell no longer holds the body";
+      choose(target);
+    } else {
+      choose(std::nullopt);
+    }
+    ASSERT_TRUE(answer && answer->ok()) << how;
+    EXPECT_EQ(**answer, expected) << how;
+    EXPECT_TRUE(body->cancelled) << how;
+    EXPECT_EQ(body.use_count(), 1) << how;
+    EXPECT_EQ(readAll(target), "original") << how;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"thesis.docx"}) << how;
+  }
+}
+
+TEST_F(DownloadServiceTest, AnAnswerThatBrokeOffWhileTheMemberChoseIsToldAfterTheChoice) {
+  struct Case {
+    const char* what;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"connection broken", "connection reset"},
+      {"server fell silent", silenceFailureText(std::chrono::milliseconds(250))},
+  };
+  const auto target = existingFile("thesis.docx", "original");
+  for (const auto& [what, reason] : cases) {
+    auto body = std::make_shared<FakeBody>(patterned(1000));
+    body->pauseAfter = 400;
+    const auto head = startOk(body, 1000, {{"idleMs", 250}});
+    auto& answer = save(head);
+    body->failPaused(reason);
+    EXPECT_TRUE(body->cancelled) << what;
+    EXPECT_EQ(body.use_count(), 1) << what << ": what was read is dropped with the connection";
+    EXPECT_FALSE(answer.has_value()) << what << ": the dialog is still open";
+    choose(target);
+    ASSERT_TRUE(answer && answer->ok()) << what;
+    EXPECT_EQ(**answer, (Json{{"interrupted", reason}})) << what;
+    EXPECT_EQ(readAll(target), "original") << what;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"thesis.docx"}) << what;
+  }
 }
 
 TEST_F(DownloadServiceTest, NoSecondSaveDialogWhileOneIsOpen) {

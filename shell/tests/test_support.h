@@ -116,6 +116,12 @@ class FakeBody : public ResponseBody {
   }
 
   void resume() { read(chunkBytes, std::exchange(paused, nullptr)); }
+  // The read under way fails, as when the connection breaks or falls silent.
+  void failPaused(std::string reason) {
+    std::exchange(paused, nullptr)(Failure{std::move(reason)});
+  }
+  // The bytes handed to the reader so far.
+  std::size_t sent() const { return offset_; }
 
   // As the real fetchers do, a read under way then fails.
   void cancel() override {

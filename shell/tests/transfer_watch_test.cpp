@@ -29,6 +29,7 @@ TEST(TransferWatchTest, ACapIsTheLengthOrTheAnnouncedSizeWithRoomForTheMark) {
 TEST(TransferWatchTest, AServerSendingAByteNowAndThenIsCutOffAfterOneStretch) {
   FakeTime time;
   TransferWatch watch(1 << 20, time.clock());
+  watch.startClock();
   // The wait for the first bytes does not count against the rate.
   time.now += seconds(19);
   EXPECT_FALSE(watch.count(1));
@@ -41,6 +42,7 @@ TEST(TransferWatchTest, AServerSendingAByteNowAndThenIsCutOffAfterOneStretch) {
 TEST(TransferWatchTest, ASteadyTransferRunsUntilItsDeadline) {
   FakeTime time;
   TransferWatch watch(TransferWatch::kMostUnannouncedBytes, time.clock());
+  watch.startClock();
   const auto perStretch = TransferWatch::kLeastBytesPerSecond * 30;
   for (auto spent = seconds(0); spent + seconds(30) <= TransferWatch::kDeadline;
        spent += seconds(30)) {
@@ -49,6 +51,26 @@ TEST(TransferWatchTest, ASteadyTransferRunsUntilItsDeadline) {
   }
   time.now += seconds(30);
   EXPECT_EQ(watch.count(perStretch), "the transfer took longer than its time limit");
+}
+
+TEST(TransferWatchTest, TheTimeBeforeThePlaceIsChosenCountsOnlyItsBytes) {
+  FakeTime time;
+  TransferWatch watch(3000, time.clock());
+  // A byte now and then, for longer than the deadline, while the member chooses.
+  for (int i = 0; i < 130; ++i) {
+    time.now += seconds(30);
+    ASSERT_FALSE(watch.count(1)) << i;
+  }
+  watch.startClock();
+  time.now += seconds(30);
+  EXPECT_FALSE(watch.count(1)) << "the first stretch starts with the first bytes after choosing";
+  time.now += seconds(30);
+  EXPECT_EQ(watch.count(1), "the server sent fewer than 1024 bytes a second");
+
+  TransferWatch capped(100, time.clock());
+  EXPECT_FALSE(capped.count(100));
+  EXPECT_EQ(capped.count(1), "the server sent more than the announced 100 bytes")
+      << "the size counts before the choice too";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "services/downloads/download_service.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "bridge/arguments.h"
 #include "desktop_shell.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr std::string_view kWebAddresses[] = {"http://*", "https://*"};
 
 constexpr std::size_t kChunkBytes = 256 * 1024;
+// What a download reads into memory while the member chooses where to save it.
+constexpr std::size_t kMostReadAhead = 32 * 1024 * 1024;
 // An error answer is only read for its `detail` text; more than this is never needed.
 constexpr std::size_t kMostErrorBytes = 64 * 1024;
 
@@ -37,26 +41,31 @@ Json interrupted(std::string reason) {
   return Json{{"interrupted", std::move(reason)}};
 }
 
-// One download from its head to its end: held until the page asks to save it, then waiting on
-// the save dialog, then streaming into a new file beside the chosen one, which replaces the
-// chosen file only after a verified end. It answers the save once: `{saved}` with the path,
-// null when the dialog was cancelled, `{cancelled}`, `{interrupted}` with the reason when the
-// server's answer broke off, fell silent, crawled or overran its size, or a failure when the file
-// could not be written. Whatever ends it early leaves nothing on disk and the chosen file as it
-// was.
+// One download from its head to its end. From the head on, the body is read into memory, up to
+// `kMostReadAhead`; past that, reading stops until a place is chosen, and the server waits on the
+// connection. The download is held until the page asks to save it, then waits on the save dialog;
+// once the member has chosen, what was read goes first into a new file beside the chosen one, the
+// rest streams after it, and the new file replaces the chosen one only after a verified end.
+// Nothing is written before the choice. It answers the save once: `{saved}` with the path, null
+// when the dialog was cancelled, `{cancelled}`, `{interrupted}` with the reason when the server's
+// answer broke off (also while the member was choosing), fell silent, crawled or overran its size,
+// or a failure when the file could not be written. Whatever ends it early leaves nothing on disk
+// and the chosen file as it was.
 class Download : public std::enable_shared_from_this<Download> {
  public:
   enum class Stage { Held, Choosing, Saving, Ended };
 
   Download(std::shared_ptr<ResponseBody> body, std::optional<std::uint64_t> contentLength,
            std::uint64_t cap)
-      : body_(std::move(body)), contentLength_(contentLength), cap_(cap) {}
+      : body_(std::move(body)), contentLength_(contentLength), watch_(cap) {}
 
   Stage stage() const { return stage_; }
   std::uint64_t written() const { return written_; }
 
   // While held: what ends it when the page never asks to save it.
   void expireWith(std::unique_ptr<PendingCall> expiry) { expiry_ = std::move(expiry); }
+
+  void readAhead() { next(); }
 
   void save(SaveDialog& dialog, std::string_view name, Reply finished) {
     expiry_.reset();
@@ -71,9 +80,9 @@ class Download : public std::enable_shared_from_this<Download> {
     expiry_.reset();
     if (stage_ == Stage::Ended) return;
     if (stage_ != Stage::Choosing) return end(Json{{"cancelled", true}});
-    // While the dialog is open its answer ends the download.
+    // While the dialog is open its answer ends the download; the connection ends now.
     cancelled_ = true;
-    body_->cancel();
+    dropBody();
   }
 
  private:
@@ -81,30 +90,60 @@ class Download : public std::enable_shared_from_this<Download> {
     if (stage_ != Stage::Choosing) return;
     if (cancelled_) return end(Json{{"cancelled", true}});
     if (!chosen) return end(Json(nullptr));
+    if (broken_) return end(interrupted(*broken_));
     auto created = SavedFile::create(*chosen);
     if (!created) return end(created.failure());
     file_.emplace(std::move(created).value());
-    watch_.emplace(cap_);
     stage_ = Stage::Saving;
-    next();
+    watch_.startClock();
+    aheadBytes_ = 0;
+    for (const auto& chunk : std::exchange(ahead_, {})) {
+      if (const Status written = file_->append(chunk); !written) return end(written.failure());
+      written_ += chunk.size();
+    }
+    if (wholeBodyRead_) return onEnd();
+    // A read under way goes on into the file.
+    if (!reading_) next();
   }
 
   void next() {
-    body_->read(kChunkBytes,
-                [self = shared_from_this()](auto chunk) { self->onChunk(std::move(chunk)); });
+    const std::size_t most =
+        stage_ == Stage::Saving ? kChunkBytes : std::min(kChunkBytes, kMostReadAhead - aheadBytes_);
+    reading_ = true;
+    body_->read(most, [self = shared_from_this()](auto chunk) { self->onChunk(std::move(chunk)); });
   }
 
   void onChunk(Result<std::span<const std::uint8_t>> chunk) {
-    if (stage_ != Stage::Saving) return;
-    if (!chunk) return end(interrupted(chunk.error()));
+    reading_ = false;
+    if (stage_ == Stage::Ended || !body_) return;
+    if (!chunk) return broke(chunk.error());
     if (chunk->empty()) return onEnd();
-    if (auto reason = watch_->count(chunk->size())) return end(interrupted(std::move(*reason)));
+    if (auto reason = watch_.count(chunk->size())) return broke(std::move(*reason));
+    if (stage_ != Stage::Saving) return keep(*chunk);
     if (const Status written = file_->append(*chunk); !written) return end(written.failure());
     written_ += chunk->size();
     next();
   }
 
+  // Bytes read before a place is chosen; reading stops once enough is held.
+  void keep(std::span<const std::uint8_t> chunk) {
+    ahead_.emplace_back(chunk.begin(), chunk.end());
+    aheadBytes_ += chunk.size();
+    if (aheadBytes_ < kMostReadAhead) next();
+  }
+
+  void broke(std::string reason) {
+    if (stage_ == Stage::Saving) return end(interrupted(std::move(reason)));
+    // Nobody has chosen a place yet: the save tells the reason once one is chosen.
+    broken_ = std::move(reason);
+    dropBody();
+  }
+
   void onEnd() {
+    if (stage_ != Stage::Saving) {
+      wholeBodyRead_ = true;
+      return;
+    }
     if (contentLength_ && written_ != *contentLength_) {
       return end(interrupted("the server's answer ended after " + std::to_string(written_) +
                              " of " + std::to_string(*contentLength_) + " bytes"));
@@ -116,19 +155,30 @@ class Download : public std::enable_shared_from_this<Download> {
   void end(CommandResult result) {
     if (stage_ == Stage::Ended) return;
     stage_ = Stage::Ended;
-    body_->cancel();
+    dropBody();
     if (file_) file_->abandon();
     if (finished_) finished_(std::move(result));
   }
 
+  // Ends the exchange and frees what was read ahead.
+  void dropBody() {
+    if (body_) std::exchange(body_, nullptr)->cancel();
+    ahead_ = {};
+    aheadBytes_ = 0;
+  }
+
   std::shared_ptr<ResponseBody> body_;
   std::optional<std::uint64_t> contentLength_;
-  std::uint64_t cap_;
+  TransferWatch watch_;
   Stage stage_ = Stage::Held;
+  bool reading_ = false;
   bool cancelled_ = false;
+  bool wholeBodyRead_ = false;
+  std::optional<std::string> broken_;
+  std::vector<std::vector<std::uint8_t>> ahead_;
+  std::size_t aheadBytes_ = 0;
   std::uint64_t written_ = 0;
   std::optional<SavedFile> file_;
-  std::optional<TransferWatch> watch_;
   Reply finished_;
   std::unique_ptr<PendingCall> expiry_;
 };
@@ -229,13 +279,15 @@ class Downloads {
     const std::uint64_t id = nextId_++;
     const std::uint64_t cap = TransferWatch::capFor(head.contentLength, announced);
     const auto download = std::make_shared<Download>(fetched.body, head.contentLength, cap);
-    // The connection stays open while the body waits; a page that never asks to save it (it
-    // failed, or a script started it) does not keep it open for longer than a silent server may.
+    // The connection stays open while the body waits, read ahead up to its limit; a page that never
+    // asks to save it (it failed, or a script started it) does not keep it open, nor the memory
+    // held, for longer than a silent server may.
     download->expireWith(timer_.after(idle, [this, id] { dropHeld(id); }));
     downloads_.emplace(id, download);
     answer["id"] = id;
     answer["size"] = head.contentLength ? Json(*head.contentLength) : Json(nullptr);
     reply(answer);
+    download->readAhead();
   }
 
   void dropHeld(std::uint64_t id) {

@@ -20,15 +20,20 @@ std::uint64_t TransferWatch::capFor(std::optional<std::uint64_t> contentLength,
 }
 
 TransferWatch::TransferWatch(std::uint64_t cap, Clock clock)
-    : cap_(cap), clock_(std::move(clock)), started_(clock_()) {}
+    : cap_(cap), clock_(std::move(clock)) {}
+
+void TransferWatch::startClock() {
+  started_ = clock_();
+}
 
 std::optional<std::string> TransferWatch::count(std::uint64_t bytes) {
-  const TimePoint now = clock_();
   total_ += bytes;
   if (total_ > cap_) {
     return "the server sent more than the announced " + std::to_string(cap_) + " bytes";
   }
-  if (now - started_ > kDeadline) return "the transfer took longer than its time limit";
+  if (!started_) return std::nullopt;
+  const TimePoint now = clock_();
+  if (now - *started_ > kDeadline) return "the transfer took longer than its time limit";
   // The first stretch starts with the first bytes: the wait for them has a limit of its own.
   if (!stretchStarted_) stretchStarted_ = now;
   stretchBytes_ += bytes;
