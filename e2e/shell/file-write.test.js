@@ -1,8 +1,9 @@
 // The file write and the streamed download save only where the member chose in the save dialog:
 // a script in the page can neither pick a path of its own nor use a chosen path twice.
 import assert from 'node:assert/strict';
-import { createHash } from 'node:crypto';
+import { createHash, randomBytes } from 'node:crypto';
 import { mkdir, readdir, readFile, stat, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { homedir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -215,6 +216,98 @@ test('a download the shell fetches gives up on a silent server and keeps nothing
     const saved = await saveDownload(head.id, 'silent.bin');
     assert.deepEqual(saved, { interrupted: 'the server sent nothing for 500 ms' });
     assert.equal(await exists(path.join(downloadsOf(app.home), 'silent.bin')), false);
+  } finally {
+    await server.close();
+  }
+});
+
+// A server of one answer, `body` with its length, handed to the connection a piece at a time as
+// the connection takes it; it tells how much the connection has taken, whether all of it, and
+// whether the connection closed before.
+async function startBodyServer(body) {
+  const sending = { taken: 0, all: false, cutShort: false };
+  const piece = 256 * 1024;
+  const server = createServer((_request, response) => {
+    response.writeHead(200, {
+      'Content-Type': 'application/octet-stream',
+      'Content-Length': body.length,
+    });
+    response.on('close', () => (sending.cutShort = !sending.all));
+    let offset = 0;
+    const pump = () => {
+      while (offset < body.length) {
+        const chunk = body.subarray(offset, offset + piece);
+        offset += chunk.length;
+        const more = response.write(chunk, () => (sending.taken += chunk.length));
+        if (!more) return void response.once('drain', pump);
+      }
+      response.end(() => (sending.all = true));
+    };
+    pump();
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}`,
+    sending,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+const READ_AHEAD = 32 * 1024 * 1024;
+// Past what the read ahead and both ends' socket buffers can hold together.
+const PAST_READ_AHEAD = 96 * 1024 * 1024;
+
+// Starts a download of `body` from its own server and opens the save dialog for it; gives the
+// server once the body has been read ahead with the dialog still open.
+async function readAheadWhileChoosing(body, idleMs) {
+  const server = await startBodyServer(body);
+  await app.shell.execute(
+    `await window.__GEARLOOM__.invoke('club.server', { address: arguments[0] });`,
+    server.url,
+  );
+  const head = await startDownload(`${server.url}/api/granules/8/file`, { idleMs });
+  assert.equal(head.status, 200);
+  await app.shell.execute(
+    `window.e2eSaved = window.__GEARLOOM__.invoke('download.save', { id: arguments[0], name: 'x.bin' })
+       .catch((error) => ({ refused: error.message }));`,
+    head.id,
+  );
+  await waitForWindow('Save As');
+  await waitFor(() => server.sending.taken >= READ_AHEAD, 'the read ahead while the dialog is open');
+  return server;
+}
+
+test('the body is read ahead while the dialog is open, the server then waits, and every byte lands after the choice', async () => {
+  const body = randomBytes(PAST_READ_AHEAD);
+  const idleMs = 500;
+  const server = await readAheadWhileChoosing(body, idleMs);
+  try {
+    // The member takes longer than the server may stay silent during a read.
+    await new Promise((resolve) => setTimeout(resolve, 3 * idleMs));
+    assert.equal(server.sending.all, false, 'reading stopped: the server waits on the connection');
+    const written = (await readdir(downloadsOf(app.home))).filter(
+      (name) => name.startsWith('.') || name === 'ahead.bin',
+    );
+    assert.deepEqual(written, [], 'nothing written before the choice');
+
+    await answerDialog('ahead.bin');
+    const target = path.join(downloadsOf(app.home), 'ahead.bin');
+    assert.deepEqual(await app.shell.execute('return await window.e2eSaved;'), { saved: target });
+    assert.equal(sha256(await readFile(target)), sha256(body));
+  } finally {
+    await server.close();
+  }
+});
+
+test('a cancelled dialog drops what was read ahead and ends the connection', async () => {
+  const server = await readAheadWhileChoosing(Buffer.alloc(PAST_READ_AHEAD, 7), 20000);
+  try {
+    await pressKey(await waitForWindow('Save As'), 'Escape');
+    assert.equal(await app.shell.execute('return await window.e2eSaved;'), null);
+    await waitFor(() => server.sending.cutShort, 'the connection to end');
+    assert.equal(server.sending.all, false);
+    const leftovers = (await readdir(downloadsOf(app.home))).filter((name) => name.startsWith('.'));
+    assert.deepEqual(leftovers, [], 'nothing written');
   } finally {
     await server.close();
   }
