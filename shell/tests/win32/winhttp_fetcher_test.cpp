@@ -189,6 +189,28 @@ TEST(WinHttpFetcherTest, ABodyThatFallsSilentEndsAtTheIdleLimit) {
   EXPECT_EQ(read.error(), silenceFailureText(milliseconds(300)));
 }
 
+// The reader stops asking while the member chooses a place: only a read under way can fall silent.
+TEST(WinHttpFetcherTest, TimeWithoutAReadUnderWayIsNoSilence) {
+  const std::string body = pattern(200 * 1024);
+  ScriptedServer server(
+      {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n", body});
+  WinHttpFetcher fetcher;
+  auto answer = fetch(fetcher, server.url("/f"), {.idle = milliseconds(300)});
+  ASSERT_TRUE(answer && answer->ok()) << answer->error();
+  ResponseBody& reader = *answer->value().body;
+  std::optional<Result<std::string>> first;
+  reader.read(1000, [&first](Result<std::span<const std::uint8_t>> read) {
+    first.emplace(read ? Result<std::string>(std::string(read->begin(), read->end()))
+                       : Result<std::string>(read.failure()));
+  });
+  ASSERT_TRUE(pumpUntil([&first] { return first.has_value(); }));
+  ASSERT_TRUE(*first) << first->error();
+  pumpUntil([] { return false; }, milliseconds(1000));
+  const auto rest = readAll(reader);
+  ASSERT_TRUE(rest) << rest.error();
+  EXPECT_TRUE(first->value() + *rest == body);
+}
+
 TEST(WinHttpFetcherTest, NoServerAndBadAddressesFail) {
   WinHttpFetcher fetcher;
   for (const char* url : {"http://127.0.0.1:9/f", "ftp://127.0.0.1/f", "not an address"}) {
