@@ -1,6 +1,7 @@
 // The raw-command request as the internal origin receives it: a method line, the percent-encoded
-// command name, header lines until an empty line, then the body. An admitted call is dispatched
-// through the registry like the host does, and its answer is made into the HTTP reply.
+// command name, header lines until an empty line, then the body. A call admitted with its body's
+// size is dispatched through the registry like the host does, and its answer is made into the
+// HTTP reply.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -41,9 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   auto& command = std::get<RawCommand>(prepared);
   fuzzing::FuzzedShell shell;
+  const Caller caller{"main", testing::kPackagedPage, command.token};
+  // Judged before the body is read, then read up to the admitted size, as the hosts do.
+  const auto admitted = shell.registered().shell.admitsBody(caller, command.call,
+                                                            declaredBodySize(command.call.headers));
+  if (!admitted) {
+    if (refusalFor(admitted.failure()).status < 400) std::abort();
+    return 0;
+  }
+  if (input.size() > *admitted) {
+    (void)refusalFor(shell.registered().shell.bodyOverran(command.call));
+    return 0;
+  }
   command.call.body = CallBody(std::vector<std::uint8_t>(input.begin(), input.end()));
   auto answers = std::make_shared<int>(0);
-  const Caller caller{"main", testing::kPackagedPage, command.token};
   shell.registered().shell.answer(caller, std::move(command.call),
                                   [answers](const CommandResult& result) {
                                     if (++*answers > 1) std::abort();
