@@ -158,11 +158,20 @@ async function expectSettled(page: Page, requests: ServerRequests) {
   });
 }
 
+/**
+ * Signs in and waits for the home frame's first loads: a fault meant for the next step must not
+ * fall on one of them.
+ */
+async function signInSettled(page: Page, requests: ServerRequests, account: DemoAccount) {
+  await signIn(page, account);
+  await expectSettled(page, requests);
+}
+
 /** With the server well again, the window gets back to a working screen. */
 async function expectRecovers(page: Page, requests: ServerRequests, account: DemoAccount) {
   await controls().clearFaults();
   if (await loginButton(page).isVisible()) {
-    await signIn(page, account);
+    await signInSettled(page, requests, account);
     return;
   }
   const retry = page.getByRole('button', { name: '重试' });
@@ -187,7 +196,7 @@ for (const [role, account] of [
     const pageErrors: string[] = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     const requests = serverRequestsOf(page);
-    await signIn(page, account);
+    await signInSettled(page, requests, account);
     for (let step = 1; step <= STEPS; step += 1) {
       const fault = draw.pick(FAULTS);
       // The first steps go through every tab once; then any action.
