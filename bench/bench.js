@@ -21,10 +21,13 @@ import { measureStartup } from './startup.js';
 import { serveFolder } from './static-server.js';
 import { median, medianOf } from './stats.js';
 import { printTable } from './table.js';
+import { startThrottle } from './throttle.js';
 import {
+  DIALOG_ANSWER_MS,
   downloadThroughApp,
   downloadWithCurl,
   makeAttachment,
+  saveDialogOfPeer,
   uploadThroughApp,
   uploadWithCurl,
 } from './transfer.js';
@@ -34,14 +37,19 @@ const { values: options } = parseArgs({
   options: {
     helpers: { type: 'string', default: 'build/bench' },
     rounds: { type: 'string', default: process.env.RUNS ?? '7' },
-    // `startup` or `app` runs only that half; `search` only the search of the app half.
+    // `startup` or `app` runs only that half; `search` or `transfer` only that part of the app half.
     only: { type: 'string' },
+    'transfer-rounds': { type: 'string', default: '3' },
+    // Leaves the 300 MB download out, for a quick look.
+    'skip-300mb': { type: 'boolean', default: false },
   },
 });
 const helpers = path.resolve(repository, options.helpers);
 const binary = path.join(repository, 'build/gearloom');
 const rounds = Number(options.rounds);
-const TRANSFER_ROUNDS = 3;
+const TRANSFER_ROUNDS = Number(options['transfer-rounds']);
+// The throttled link of the download and upload rows.
+const LINK_MBITS = 100;
 const SEARCH_DELAY_MS = 400;
 const rows = [];
 
@@ -91,15 +99,18 @@ async function startupRows(work) {
 
 // Rows of one transfer: wall time against curl, each process's peak growth, and their sum.
 function transferRows(label, app, curl, { ratioGoal, limit } = {}) {
-  const ms = median(app.map((sample) => sample.ms));
   rows.push({
     measure: `${label}, wall`,
     unit: 'ms',
-    own: ms,
+    own: medianOf(app, 'ms'),
     peer: 'curl',
     theirs: median(curl),
     ratioGoal,
   });
+  growthRows(label, app, limit);
+}
+
+function growthRows(label, app, limit) {
   const roles = app[0].growth.map((entry) => entry.role);
   for (const role of [...new Set(roles)]) {
     const growth = median(
@@ -113,99 +124,159 @@ function transferRows(label, app, curl, { ratioGoal, limit } = {}) {
   rows.push({ measure: `${label}, peak growth all`, unit: 'MiB', own: total, limit });
 }
 
+// Rows of one download, the dialog answered a fixed time after it shows: from the click and from
+// the answer (Enter) to the file complete, both beside curl's whole fetch; then the growth.
+function downloadRows(label, app, curl, { afterAnswerLimit, afterAnswerRatio }) {
+  rows.push({
+    measure: `${label}, click → file complete`,
+    unit: 'ms',
+    own: medianOf(app, 'ms'),
+    peer: 'curl',
+    theirs: median(curl),
+  });
+  rows.push({
+    measure: `${label}, answer → file complete`,
+    unit: 'ms',
+    own: medianOf(app, 'afterAnswerMs'),
+    peer: 'curl',
+    theirs: median(curl),
+    limit: afterAnswerLimit,
+    ratioGoal: afterAnswerRatio,
+  });
+  growthRows(label, app, 40);
+}
+
+// Each link: the app's downloads, curl's and the bare dialog in turns, then the uploads.
+async function transferRowsOf({ app, mainWindow, server, throttle, token, work }) {
+  const query = `/api/projects?q=${encodeURIComponent(UNLOCKED_WORK)}`;
+  const unlocked = (await server.call(query, { token })).items.find(
+    (w) => w.title === UNLOCKED_WORK,
+  );
+  const { items: granules } = await server.call(`/api/projects/${unlocked.id}/granules`, {
+    token,
+  });
+  const links = [
+    { name: '', mbits: Infinity },
+    { name: `, ${LINK_MBITS} Mbit/s`, mbits: LINK_MBITS },
+  ];
+  const dialogs = [];
+  const peerDialogs = [];
+  await openWork(app, UNLOCKED_WORK);
+  await app.click(await app.waitForElement(byRole('tab', '机械结构', { prefix: true })));
+  for (const link of links) {
+    throttle.setMbits(link.mbits);
+    for (const file of LARGE_FILES) {
+      const large = file.size > 50 * MIB;
+      if (large && (options['skip-300mb'] || link.mbits !== Infinity)) continue;
+      const granule = granules.find((g) => g.file_name === file.name);
+      const viaApp = [];
+      const viaCurl = [];
+      for (let i = 0; i < (large ? 1 : TRANSFER_ROUNDS); i++) {
+        const target = path.join(work, `app-${i}-${file.name}`);
+        viaApp.push(await downloadThroughApp(app, file, target));
+        const curlTarget = path.join(work, 'curl.bin');
+        viaCurl.push((await downloadWithCurl(throttle, token, granule.id, curlTarget)).ms);
+        peerDialogs.push(await saveDialogOfPeer(helpers, path.join(work, 'peer.bin')));
+      }
+      dialogs.push(...viaApp.map((sample) => sample.dialogMs));
+      const throttled = link.mbits !== Infinity;
+      downloadRows(`download ${file.title.replace('基准下载 ', '')}${link.name}`, viaApp, viaCurl, {
+        afterAnswerLimit: throttled && !large ? 1500 : undefined,
+        afterAnswerRatio: throttled || large ? undefined : 3,
+      });
+    }
+  }
+  rows.push({
+    measure: `save dialog, shown → closed, Enter ${DIALOG_ANSWER_MS} ms after it shows`,
+    unit: 'ms',
+    own: median(dialogs),
+    peer: 'bare GTK',
+    theirs: median(peerDialogs),
+  });
+
+  await app.click(await app.find(byRole('button', '← 返回作品库')));
+  const attachment = await makeAttachment(work, 50 * MIB);
+  for (const link of links) {
+    throttle.setMbits(link.mbits);
+    const viaApp = [];
+    const viaCurl = [];
+    for (let i = 0; i < TRANSFER_ROUNDS; i++) {
+      viaApp.push(await uploadThroughApp(app, mainWindow, attachment, `基准上传 ${i}`));
+      viaCurl.push((await uploadWithCurl(throttle, token, attachment, `基准上传 curl ${i}`)).ms);
+    }
+    const throttled = link.mbits !== Infinity;
+    transferRows(`upload 50 MiB${link.name}`, viaApp, viaCurl, {
+      ratioGoal: throttled ? 1.1 : 1.5,
+      limit: 32,
+    });
+  }
+}
+
 async function appRows(work) {
   const server = await startClubServer({ fixture: await writeBenchFixture(work) });
+  // The app reaches the double through the relay of the throttled rows, without a limit until then.
+  const throttle = await startThrottle(server.url);
   const home = await temporaryHome();
-  const app = await startApp(home, server);
+  const app = await startApp(home, { url: throttle.url });
   try {
     const mainWindow = await waitForWindow('Gearloom');
     const token = await server.tokenOf(MEMBER);
     await signIn(app, MEMBER, { remember: false });
 
-    // The executable and Chromium search the same double in turns, round by round.
-    const interfaceServer = await serveFolder(path.join(repository, 'build/dist'));
-    const peer = await openChromiumPeer({
-      interfaceUrl: interfaceServer.url,
-      serverUrl: server.url,
-      account: MEMBER,
-    });
-    const searches = [];
-    const peerSearches = [];
-    try {
-      for (let i = 0; i < rounds; i++) {
-        searches.push(await searchThroughApp(app, mainWindow, SEARCH_WORD));
-        peerSearches.push(await peer.search(SEARCH_WORD));
-      }
-    } finally {
-      await peer.close();
-      await interfaceServer.close();
+    if (options.only !== 'transfer') await searchRows(app, mainWindow, server);
+    if (options.only !== 'search') {
+      await transferRowsOf({ app, mainWindow, server, throttle, token, work });
     }
-    rows.push({
-      measure: 'typed search → cards painted, 5,000 more works',
-      unit: 'ms',
-      own: medianOf(searches, 'typedMs'),
-      peer: 'typing delay',
-      theirs: SEARCH_DELAY_MS,
-      limit: SEARCH_DELAY_MS + 100,
-    });
-    rows.push({
-      measure: 'typed search → cards painted, 5,000 more works',
-      unit: 'ms',
-      own: medianOf(searches, 'typedMs'),
-      peer: 'chromium',
-      theirs: medianOf(peerSearches, 'typedMs'),
-      ratioGoal: 1,
-    });
-    rows.push({
-      measure: 'search answer → cards painted',
-      unit: 'ms',
-      own: medianOf(searches, 'answerMs'),
-      peer: 'chromium',
-      theirs: medianOf(peerSearches, 'answerMs'),
-    });
-    if (options.only === 'search') return;
-
-    const query = `/api/projects?q=${encodeURIComponent(UNLOCKED_WORK)}`;
-    const unlocked = (await server.call(query, { token })).items.find(
-      (w) => w.title === UNLOCKED_WORK,
-    );
-    const { items: granules } = await server.call(`/api/projects/${unlocked.id}/granules`, {
-      token,
-    });
-    await openWork(app, UNLOCKED_WORK);
-    await app.click(await app.waitForElement(byRole('tab', '机械结构', { prefix: true })));
-    for (const file of LARGE_FILES) {
-      const granule = granules.find((g) => g.file_name === file.name);
-      const times = file.size > 50 * MIB ? 1 : TRANSFER_ROUNDS;
-      const viaApp = [];
-      const viaCurl = [];
-      for (let i = 0; i < times; i++) {
-        viaApp.push(await downloadThroughApp(app, file, path.join(work, `app-${i}-${file.name}`)));
-        viaCurl.push(
-          (await downloadWithCurl(server, token, granule.id, path.join(work, 'curl.bin'))).ms,
-        );
-      }
-      const fifty = file.size === 50 * MIB;
-      transferRows(`download ${file.title.replace('基准下载 ', '')}`, viaApp, viaCurl, {
-        ratioGoal: fifty ? 3 : undefined,
-        limit: 32,
-      });
-    }
-
-    await app.click(await app.find(byRole('button', '← 返回作品库')));
-    const attachment = await makeAttachment(work, 50 * MIB);
-    const viaApp = [];
-    const viaCurl = [];
-    for (let i = 0; i < TRANSFER_ROUNDS; i++) {
-      viaApp.push(await uploadThroughApp(app, mainWindow, attachment, `基准上传 ${i}`));
-      viaCurl.push((await uploadWithCurl(server, token, attachment, `基准上传 curl ${i}`)).ms);
-    }
-    transferRows('upload 50 MiB', viaApp, viaCurl);
   } finally {
     await app.close();
     await home.remove();
+    await throttle.close();
     await server.close();
   }
+}
+
+// The executable and Chromium search the same double in turns, round by round.
+async function searchRows(app, mainWindow, server) {
+  const interfaceServer = await serveFolder(path.join(repository, 'build/dist'));
+  const peer = await openChromiumPeer({
+    interfaceUrl: interfaceServer.url,
+    serverUrl: server.url,
+    account: MEMBER,
+  });
+  const searches = [];
+  const peerSearches = [];
+  try {
+    for (let i = 0; i < rounds; i++) {
+      searches.push(await searchThroughApp(app, mainWindow, SEARCH_WORD));
+      peerSearches.push(await peer.search(SEARCH_WORD));
+    }
+  } finally {
+    await peer.close();
+    await interfaceServer.close();
+  }
+  rows.push({
+    measure: 'typed search → cards painted, 5,000 more works',
+    unit: 'ms',
+    own: medianOf(searches, 'typedMs'),
+    peer: 'typing delay',
+    theirs: SEARCH_DELAY_MS,
+    limit: SEARCH_DELAY_MS + 100,
+  });
+  rows.push({
+    measure: 'typed search → cards painted, 5,000 more works',
+    unit: 'ms',
+    own: medianOf(searches, 'typedMs'),
+    peer: 'chromium',
+    theirs: medianOf(peerSearches, 'typedMs'),
+    ratioGoal: 1,
+  });
+  rows.push({
+    measure: 'search answer → cards painted',
+    unit: 'ms',
+    own: medianOf(searches, 'answerMs'),
+    peer: 'chromium',
+    theirs: medianOf(peerSearches, 'answerMs'),
+  });
 }
 
 const work = await mkdtemp(path.join(tmpdir(), 'gearloom-bench-'));

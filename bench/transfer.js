@@ -1,9 +1,11 @@
 // 50 MiB (and 300 MB) through the real executable against the club-server double, beside curl from
-// the same server: wall time and the peak memory growth of each of the app's processes.
+// the same server over the same link: wall time and the peak memory growth of each of the app's
+// processes; for downloads also the save dialog, answered by real keys, beside a bare GTK program's.
 import { execFile } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { rm, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { promisify } from 'node:util';
 import { byLabel, byRole, byText } from '../e2e/shell/app-flows.js';
 import { waitFor } from '../e2e/shell/webdriver.js';
@@ -25,8 +27,23 @@ const downloadButton = (title) =>
   `//*[contains(@class,'granule-item')][.//*[normalize-space(text())='${title}']]` +
   `//button[normalize-space(.)='下载（含水印）']`;
 
-// One download through the detail view: click, the save dialog, the toast. The time from the
-// dialog showing until it closes with its answer is not counted; everything else is.
+// The member answers the save dialog this long after it shows, in the app and in its peer.
+export const DIALOG_ANSWER_MS = 2000;
+
+// Answers a save dialog with real keys: the path typed at once, Enter pressed when the fixed delay
+// has passed since it showed. Resolves with when Enter went and when the dialog was gone.
+async function answerSaveDialog(dialog, shown, target) {
+  await pressKey(dialog, 'ctrl+a');
+  await typeText(dialog, target);
+  await sleep(Math.max(0, shown + DIALOG_ANSWER_MS - Date.now()));
+  await pressKey(dialog, 'Return');
+  const answered = Date.now();
+  await soon(async () => !(await windowsTitled('Save As')).includes(dialog), 'the dialog to close');
+  return { answered, closed: Date.now() };
+}
+
+// One download through the detail view, counted from the click until the toast says the file is
+// saved (the shell reports it once the last byte is on disk), the dialog included.
 export async function downloadThroughApp(app, file, target) {
   const watch = await startPeakWatch(await appProcesses());
   const button = await app.find(downloadButton(file.title));
@@ -34,13 +51,7 @@ export async function downloadThroughApp(app, file, target) {
   await app.click(button);
   const dialog = await newWindowTitled('Save As');
   const shown = Date.now();
-  await pressKey(dialog, 'ctrl+a');
-  await typeText(dialog, target);
-  await pressKey(dialog, 'Return');
-  // A GTK save dialog, in any program, answers about half a second after Enter; the download
-  // starts when it closes with its answer, so that is where the member's time in it ends.
-  await soon(async () => !(await windowsTitled('Save As')).includes(dialog), 'the dialog to close');
-  const answered = Date.now();
+  const { answered, closed } = await answerSaveDialog(dialog, shown, target);
   await soon(
     async () => (await app.findAll(byText(`已保存到：${target}`))).length > 0,
     'the toast',
@@ -50,7 +61,18 @@ export async function downloadThroughApp(app, file, target) {
   const { size } = await stat(target);
   if (size !== file.size) throw new Error(`saved ${size} bytes of ${file.size}`);
   await rm(target);
-  return { ms: shown - clicked + (saved - answered), growth };
+  return { ms: saved - clicked, dialogMs: closed - shown, afterAnswerMs: saved - answered, growth };
+}
+
+// The same dialog in a bare GTK program, answered the same way: shown → closed.
+export async function saveDialogOfPeer(helpers, target) {
+  const peer = run(path.join(helpers, 'bare_save_dialog'), [path.basename(target)]);
+  const dialog = await newWindowTitled('Save As');
+  const shown = Date.now();
+  const { closed } = await answerSaveDialog(dialog, shown, target);
+  const { stdout } = await peer;
+  if (stdout.trim() !== target) throw new Error(`the peer's dialog chose ${stdout.trim()}`);
+  return closed - shown;
 }
 
 export async function downloadWithCurl(server, token, granuleId, target) {
