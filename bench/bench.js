@@ -223,7 +223,7 @@ async function appRows(work) {
     const token = await server.tokenOf(MEMBER);
     await signIn(app, MEMBER, { remember: false });
 
-    if (options.only !== 'transfer') await searchRows(app, mainWindow, server);
+    if (options.only !== 'transfer') await searchRows(app, mainWindow, throttle.url);
     if (options.only !== 'search') {
       await transferRowsOf({ app, mainWindow, server, throttle, token, work });
     }
@@ -235,12 +235,13 @@ async function appRows(work) {
   }
 }
 
-// The executable and Chromium search the same double in turns, round by round.
-async function searchRows(app, mainWindow, server) {
+// The executable and Chromium search the same double in turns, round by round, both through the
+// relay without a limit.
+async function searchRows(app, mainWindow, serverUrl) {
   const interfaceServer = await serveFolder(path.join(repository, 'build/dist'));
   const peer = await openChromiumPeer({
     interfaceUrl: interfaceServer.url,
-    serverUrl: server.url,
+    serverUrl,
     account: MEMBER,
   });
   const searches = [];
