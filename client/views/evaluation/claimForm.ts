@@ -48,8 +48,6 @@ export function useClaimForm(
   // A claim begun is never dropped unasked by another tab or by signing out.
   useUnsavedWork(claimHasInput(fields, proofs.length));
   const selectedRule = activeRules.find((rule) => String(rule.id) === fields.selectedRuleId);
-  // A claim begun is never dropped unasked by another tab or by signing out.
-  useUnsavedWork(claimHasInput(fields, proofs.length));
 
   const heldProofs = useRef(proofs);
   heldProofs.current = proofs;
