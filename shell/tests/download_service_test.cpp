@@ -202,25 +202,29 @@ TEST_F(DownloadServiceTest, OnlyTheClubServerIsFetchedWithTheShellsOwnToken) {
   EXPECT_FALSE(fetch("http://other.example/f")) << "no club server, no fetch";
 }
 
-TEST_F(DownloadServiceTest, ABodyEndingEarlyOverAnExistingFileKeepsTheOriginal) {
-  const auto target = existingFile("thesis.docx", "the member's original thesis");
-  const auto head = startOk(std::make_shared<FakeBody>("only half"), 18);
-  const auto saved = saveTo(head, target);
-  ASSERT_TRUE(saved.ok()) << saved.error();
-  EXPECT_EQ(*saved, (Json{{"interrupted", "the server's answer ended after 9 of 18 bytes"}}));
-  EXPECT_EQ(readAll(target), "the member's original thesis");
-  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"thesis.docx"});
-}
-
-TEST_F(DownloadServiceTest, AChunkedBodyCutBeforeItsLastChunkKeepsTheOriginal) {
-  const auto target = existingFile("thesis.docx", "original");
-  // Without a length, only the fetcher can tell a cut from an end: it fails the read.
-  const auto head = startOk(std::make_shared<FakeBody>("0123456789abcdef", 8));
-  const auto saved = saveTo(head, target);
-  ASSERT_TRUE(saved.ok()) << saved.error();
-  EXPECT_EQ(*saved, (Json{{"interrupted", "connection reset"}}));
-  EXPECT_EQ(readAll(target), "original");
-  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"thesis.docx"});
+TEST_F(DownloadServiceTest, ABodyThatEndsBadlyOverAnExistingFileKeepsTheOriginal) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<FakeBody> body;
+    std::optional<std::uint64_t> length;
+    const char* interrupted;
+  };
+  const Case cases[] = {
+      {"ends before its Content-Length", std::make_shared<FakeBody>("only half"), 18,
+       "the server's answer ended after 9 of 18 bytes"},
+      // Without a length, only the fetcher can tell a cut from an end: it fails the read.
+      {"chunked, cut before its last chunk", std::make_shared<FakeBody>("0123456789abcdef", 8),
+       std::nullopt, "connection reset"},
+  };
+  for (const auto& [what, body, length, interrupted] : cases) {
+    SCOPED_TRACE(what);
+    const auto target = existingFile("thesis.docx", "the member's original thesis");
+    const auto saved = saveTo(startOk(body, length), target);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(*saved, (Json{{"interrupted", interrupted}}));
+    EXPECT_EQ(readAll(target), "the member's original thesis");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"thesis.docx"});
+  }
 }
 
 TEST_F(DownloadServiceTest, ASaveStopsAtTheAnnouncedSize) {
