@@ -46,6 +46,8 @@ test('the login card shows before the script runs, and the views take it over wi
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.type(MEMBER.password.slice(0, 4));
   const card = page.locator('main');
+  // The focus ring's own transition settles first, so only a change the takeover makes can show.
+  await page.waitForFunction(() => document.getAnimations().length === 0);
   const painted = await card.screenshot();
 
   script.release();
