@@ -25,7 +25,18 @@ const run = appPerTest();
 async function openSettingsTab() {
   await signIn(run.app, ADMIN, { remember: false });
   await run.app.click(await run.app.find(byRole('tab', '我的')));
-  await run.app.click(await run.app.waitForElement(byRole('tab', '基础设置')));
+  const settingsTab = await run.app.waitForElement(byRole('tab', '基础设置'));
+  // The lists above the console load after it shows and move it down: a click aimed before they
+  // settle can land beside the tab. Clicked once the tab has kept its place for three looks.
+  let last = '';
+  let still = 0;
+  await waitFor(async () => {
+    const place = JSON.stringify(await run.app.rect(settingsTab));
+    still = place === last ? still + 1 : 0;
+    last = place;
+    return still >= 3;
+  }, 'the console in its place');
+  await run.app.click(settingsTab);
   await run.app.waitForElement(byRole('button', '保存设置'));
 }
 
