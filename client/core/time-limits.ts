@@ -24,10 +24,16 @@ export const timeLimits = {
  */
 export const answerLimits = { maxBytes: 4 * 1024 * 1024 };
 
-/** Aborts the exchange when it shows no progress within the time given; progress restarts it. */
+/**
+ * Aborts the exchange when it shows no progress within the time given; progress restarts it.
+ * A restart only moves the due time: an upload restarts it for every few kilobytes that go out, and
+ * rearming a timer each time would cost more than sending them.
+ */
 export class Watchdog {
   readonly controller = new AbortController();
+  private due = 0;
   private timer: ReturnType<typeof setTimeout> | undefined;
+  private timerAt = Infinity;
   private deadline: ReturnType<typeof setTimeout> | undefined;
 
   constructor(ms: number) {
@@ -35,8 +41,19 @@ export class Watchdog {
   }
 
   restart(ms: number): void {
+    this.due = Date.now() + ms;
+    if (this.due < this.timerAt) this.arm(ms);
+  }
+
+  private arm(ms: number): void {
     clearTimeout(this.timer);
-    this.timer = setTimeout(() => this.controller.abort(), ms);
+    this.timerAt = Date.now() + ms;
+    this.timer = setTimeout(() => {
+      this.timerAt = Infinity;
+      const left = this.due - Date.now();
+      if (left > 0) this.arm(left);
+      else this.controller.abort();
+    }, ms);
   }
 
   /** Ends the exchange after `ms` whatever progress it makes. */
@@ -47,6 +64,7 @@ export class Watchdog {
 
   stop(): void {
     clearTimeout(this.timer);
+    this.timerAt = Infinity;
     clearTimeout(this.deadline);
   }
 }

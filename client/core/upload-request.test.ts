@@ -89,6 +89,23 @@ describe('an upload that reports its progress', () => {
     expect(seen.at(-1)).toEqual({ done: 100, total: 100 });
   });
 
+  it('tells the newest progress a few times a second, not once per piece, and the end at once', async () => {
+    const { request, seen } = upload();
+    for (let loaded = 1; loaded <= 50; loaded++) {
+      request.sendsUpTo(loaded);
+      await vi.advanceTimersByTimeAsync(4);
+    }
+    expect(seen).toEqual([
+      { done: 25, total: 100 },
+      { done: 50, total: 100 },
+    ]);
+    request.sendsUpTo(100);
+    request.upload.onload?.();
+    expect(seen.at(-1)).toEqual({ done: 100, total: 100 });
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(seen).toHaveLength(3);
+  });
+
   it.each([
     ['no piece goes out within the idle limit', 500, false],
     ['the server does not begin its answer within the answer limit', 1000, true],

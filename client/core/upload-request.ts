@@ -1,7 +1,7 @@
 // A request sent with XMLHttpRequest, whose upload events tell how much of the body has gone out;
 // fetch has no such events. The answer is handed back as the Response fetch would give.
 
-import type { ProgressListener } from './progress';
+import type { ProgressListener, TransferProgress } from './progress';
 import { answerLimits, timeLimits, type Watchdog } from './time-limits';
 
 export interface UploadRequest {
@@ -11,6 +11,10 @@ export interface UploadRequest {
 }
 
 const NULL_BODY_STATUSES = new Set([101, 204, 205, 304]);
+
+// The engine reports every few kilobytes sent; the member sees no more than a few steps a second,
+// and handling each report would slow the sending itself.
+const PROGRESS_REPORT_MS = 100;
 
 function headersOf(raw: string): Headers {
   const headers = new Headers();
@@ -46,11 +50,23 @@ export function sendReportingUpload(
     // Text, so that the answer's decoded size can be watched while it arrives.
     request.responseType = 'text';
     watchdog.controller.signal.addEventListener('abort', () => request.abort());
+    let latest: TransferProgress | null = null;
+    let reportTimer: ReturnType<typeof setTimeout> | undefined;
+    const report = () => {
+      clearTimeout(reportTimer);
+      reportTimer = undefined;
+      if (latest) onProgress(latest);
+      latest = null;
+    };
     request.upload.onprogress = (event) => {
       watchdog.restart(timeLimits.idleMs);
-      onProgress({ done: event.loaded, total: event.lengthComputable ? event.total : null });
+      latest = { done: event.loaded, total: event.lengthComputable ? event.total : null };
+      reportTimer ??= setTimeout(report, PROGRESS_REPORT_MS);
     };
-    request.upload.onload = () => watchdog.restart(timeLimits.answerMs);
+    request.upload.onload = () => {
+      report();
+      watchdog.restart(timeLimits.answerMs);
+    };
     request.onprogress = (event) => {
       if (answerSize(request, event) > answerLimits.maxBytes) request.abort();
       else watchdog.restart(timeLimits.idleMs);
@@ -66,7 +82,10 @@ export function sendReportingUpload(
     request.onerror =
       request.ontimeout =
       request.onabort =
-        () => reject(new TypeError('Failed to fetch'));
+        () => {
+          clearTimeout(reportTimer);
+          reject(new TypeError('Failed to fetch'));
+        };
     request.send(body ?? null);
   });
 }
