@@ -415,7 +415,8 @@ describe('UploadWizard', () => {
     expect(sent[0].body).toBeInstanceOf(FormData);
     act(() => sent[0].reportUpload(MIB, 2 * MIB));
     expect(screen.getByRole('button', { name: '提交中…' })).toBeDisabled();
-    expect(screen.getByText('1.0 MB / 2.0 MB')).toBeInTheDocument();
+    // Progress is told a few times a second, not on every report.
+    expect(await screen.findByText('1.0 MB / 2.0 MB')).toBeInTheDocument();
     expect(screen.getByRole('progressbar', { name: '上传进度' })).toHaveAttribute(
       'value',
       String(MIB),
