@@ -22,6 +22,7 @@ import { serveFolder } from './static-server.js';
 import { median, medianOf } from './stats.js';
 import { printTable } from './table.js';
 import { startThrottle } from './throttle.js';
+import { watchWindows } from './window-events.js';
 import {
   DIALOG_ANSWER_MS,
   downloadThroughApp,
@@ -147,7 +148,7 @@ function downloadRows(label, app, curl, { afterAnswerLimit, afterAnswerRatio }) 
 }
 
 // Each link: the app's downloads, curl's and the bare dialog in turns, then the uploads.
-async function transferRowsOf({ app, mainWindow, server, throttle, token, work }) {
+async function transferRowsOf({ app, windows, server, throttle, token, work }) {
   const query = `/api/projects?q=${encodeURIComponent(UNLOCKED_WORK)}`;
   const unlocked = (await server.call(query, { token })).items.find(
     (w) => w.title === UNLOCKED_WORK,
@@ -173,10 +174,10 @@ async function transferRowsOf({ app, mainWindow, server, throttle, token, work }
       const viaCurl = [];
       for (let i = 0; i < (large ? 1 : TRANSFER_ROUNDS); i++) {
         const target = path.join(work, `app-${i}-${file.name}`);
-        viaApp.push(await downloadThroughApp(app, file, target));
+        viaApp.push(await downloadThroughApp(app, windows, file, target));
         const curlTarget = path.join(work, 'curl.bin');
         viaCurl.push((await downloadWithCurl(throttle, token, granule.id, curlTarget)).ms);
-        peerDialogs.push(await saveDialogOfPeer(helpers, path.join(work, 'peer.bin')));
+        peerDialogs.push(await saveDialogOfPeer(helpers, windows, path.join(work, 'peer.bin')));
       }
       dialogs.push(...viaApp.map((sample) => sample.dialogMs));
       const throttled = link.mbits !== Infinity;
@@ -201,7 +202,7 @@ async function transferRowsOf({ app, mainWindow, server, throttle, token, work }
     const viaApp = [];
     const viaCurl = [];
     for (let i = 0; i < TRANSFER_ROUNDS; i++) {
-      viaApp.push(await uploadThroughApp(app, mainWindow, attachment, `基准上传 ${i}`));
+      viaApp.push(await uploadThroughApp(app, windows, attachment, `基准上传 ${i}`));
       viaCurl.push((await uploadWithCurl(throttle, token, attachment, `基准上传 curl ${i}`)).ms);
     }
     const throttled = link.mbits !== Infinity;
@@ -225,7 +226,12 @@ async function appRows(work) {
 
     if (options.only !== 'transfer') await searchRows(app, mainWindow, throttle.url);
     if (options.only !== 'search') {
-      await transferRowsOf({ app, mainWindow, server, throttle, token, work });
+      const windows = await watchWindows(helpers);
+      try {
+        await transferRowsOf({ app, windows, server, throttle, token, work });
+      } finally {
+        windows.close();
+      }
     }
   } finally {
     await app.close();

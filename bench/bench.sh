@@ -21,6 +21,7 @@ mkdir -p "$helpers"
 cc -O2 -o "$helpers/bare_webview" bench/bare_webview.c $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
 cc -O2 -o "$helpers/bare_save_dialog" bench/bare_save_dialog.c $(pkg-config --cflags --libs gtk+-3.0)
 cc -O2 -o "$helpers/first_paint_probe" bench/first_paint_probe.c $(pkg-config --cflags --libs x11)
+cc -O2 -o "$helpers/window_events" bench/window_events.c $(pkg-config --cflags --libs x11)
 # `bench.sh soak …` runs the long idle of `make soak` in the same private session instead.
 if [ "${1:-}" = soak ]; then
   shift

@@ -8,15 +8,39 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { promisify } from 'node:util';
 import { byLabel, byRole, byText } from '../e2e/shell/app-flows.js';
-import { waitFor } from '../e2e/shell/webdriver.js';
-import { pressKey, typeText, waitForWindow, windowsTitled } from '../e2e/shell/x11.js';
+import { pressKey, typeText } from '../e2e/shell/x11.js';
 import { appProcesses, startPeakWatch } from './processes.js';
 
 const run = promisify(execFile);
-// Polls every few milliseconds, so the times are not rounded up to a slow polling step.
-const POLL = { timeoutMs: 120000, intervalMs: 5 };
-const soon = (check, what) => waitFor(check, what, POLL);
-const newWindowTitled = (title, except = []) => waitForWindow(title, { except, ...POLL });
+// The longest one in-page wait lasts; the driver gives a script 30 s.
+const PAGE_WAIT_MS = 20_000;
+
+// When the page first shows the text, by the page's clock (the machine's): an observer in the page
+// waits for it, so nothing asks the page over and over while it works.
+async function pageShows(app, text) {
+  for (;;) {
+    const at = await app.execute(
+      `const [text, limit] = arguments;
+      const shows = () => document.body.textContent.includes(text);
+      if (shows()) return Date.now();
+      return await new Promise((resolve) => {
+        const observer = new MutationObserver(() => {
+          if (!shows()) return;
+          observer.disconnect();
+          resolve(Date.now());
+        });
+        observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+        setTimeout(() => {
+          observer.disconnect();
+          resolve(null);
+        }, limit);
+      });`,
+      text,
+      PAGE_WAIT_MS,
+    );
+    if (at !== null) return at;
+  }
+}
 
 async function curlSeconds(args) {
   const { stdout } = await run('curl', ['-s', '-S', '-f', '-w', '%{time_total}', ...args]);
@@ -32,31 +56,27 @@ export const DIALOG_ANSWER_MS = 2000;
 
 // Answers a save dialog with real keys: the path typed at once, Enter pressed when the fixed delay
 // has passed since it showed. Resolves with when Enter went and when the dialog was gone.
-async function answerSaveDialog(dialog, shown, target) {
+async function answerSaveDialog(windows, dialog, shown, target) {
   await pressKey(dialog, 'ctrl+a');
   await typeText(dialog, target);
   await sleep(Math.max(0, shown + DIALOG_ANSWER_MS - Date.now()));
+  const closing = windows.gone(dialog);
   await pressKey(dialog, 'Return');
   const answered = Date.now();
-  await soon(async () => !(await windowsTitled('Save As')).includes(dialog), 'the dialog to close');
-  return { answered, closed: Date.now() };
+  return { answered, closed: (await closing).at };
 }
 
 // One download through the detail view, counted from the click until the toast says the file is
 // saved (the shell reports it once the last byte is on disk), the dialog included.
-export async function downloadThroughApp(app, file, target) {
+export async function downloadThroughApp(app, windows, file, target) {
   const watch = await startPeakWatch(await appProcesses());
   const button = await app.find(downloadButton(file.title));
+  const showing = windows.shown('Save As');
   const clicked = Date.now();
   await app.click(button);
-  const dialog = await newWindowTitled('Save As');
-  const shown = Date.now();
-  const { answered, closed } = await answerSaveDialog(dialog, shown, target);
-  await soon(
-    async () => (await app.findAll(byText(`已保存到：${target}`))).length > 0,
-    'the toast',
-  );
-  const saved = Date.now();
+  const { id: dialog, at: shown } = await showing;
+  const { answered, closed } = await answerSaveDialog(windows, dialog, shown, target);
+  const saved = await pageShows(app, `已保存到：${target}`);
   const growth = await watch();
   const { size } = await stat(target);
   if (size !== file.size) throw new Error(`saved ${size} bytes of ${file.size}`);
@@ -65,11 +85,11 @@ export async function downloadThroughApp(app, file, target) {
 }
 
 // The same dialog in a bare GTK program, answered the same way: shown → closed.
-export async function saveDialogOfPeer(helpers, target) {
+export async function saveDialogOfPeer(helpers, windows, target) {
+  const showing = windows.shown('Save As');
   const peer = run(path.join(helpers, 'bare_save_dialog'), [path.basename(target)]);
-  const dialog = await newWindowTitled('Save As');
-  const shown = Date.now();
-  const { closed } = await answerSaveDialog(dialog, shown, target);
+  const { id: dialog, at: shown } = await showing;
+  const { closed } = await answerSaveDialog(windows, dialog, shown, target);
   const { stdout } = await peer;
   if (stdout.trim() !== target) throw new Error(`the peer's dialog chose ${stdout.trim()}`);
   return closed - shown;
@@ -94,7 +114,7 @@ export async function makeAttachment(folder, size) {
 }
 
 // One upload through the wizard; timed from "确认提交" to the native notice of the home frame.
-export async function uploadThroughApp(app, mainWindow, attachment, title) {
+export async function uploadThroughApp(app, windows, attachment, title) {
   await app.click(await app.waitForElement(byRole('button', '+ 上传作品')));
   await app.type(await app.waitForElement(byLabel('作品名称')), title);
   await app.type(await app.find(byLabel('一句话简介')), '基准上传');
@@ -107,16 +127,14 @@ export async function uploadThroughApp(app, mainWindow, attachment, title) {
   await app.click(await app.find(byRole('button', '下一步')));
   const submit = await app.waitForElement(byRole('button', '确认提交'));
   const watch = await startPeakWatch(await appProcesses());
+  const showing = windows.shown('Gearloom');
   const clicked = Date.now();
   await app.click(submit);
-  const notice = await newWindowTitled('Gearloom', [mainWindow]);
-  const done = Date.now();
+  const { id: notice, at: done } = await showing;
   const growth = await watch();
+  const closing = windows.gone(notice);
   await pressKey(notice, 'Return');
-  await soon(
-    async () => !(await windowsTitled('Gearloom')).includes(notice),
-    'the notice to close',
-  );
+  await closing;
   return { ms: done - clicked, growth };
 }
 
