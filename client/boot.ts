@@ -6,6 +6,7 @@
 import { browserStorages, createSessionStore, DEFAULT_SERVER_BASE } from './core/session';
 import { isDesktopShell } from './core/shell-bridge';
 import {
+  ENTRY_CLICKED_ATTRIBUTE,
   ENTRY_PART_ATTRIBUTE,
   ENTRY_SENT_ATTRIBUTE,
   type EntryPart,
@@ -63,6 +64,21 @@ document.addEventListener(
     if (!form.closest(`[${ENTRY_PART_ATTRIBUTE}]`)) return;
     event.preventDefault();
     form.setAttribute(ENTRY_SENT_ATTRIBUTE, '');
+  },
+  { capture: true },
+);
+
+// A click on one of the card's other buttons (a tab, the server settings) before the views are
+// there: the card notes the last one and the views click it again once they have taken over.
+document.addEventListener(
+  'click',
+  (event) => {
+    const button = (event.target as Element).closest('button');
+    if (!button || button.type === 'submit' || !button.closest(`[${ENTRY_PART_ATTRIBUTE}]`)) return;
+    document
+      .querySelectorAll(`[${ENTRY_CLICKED_ATTRIBUTE}]`)
+      .forEach((other) => other.removeAttribute(ENTRY_CLICKED_ATTRIBUTE));
+    button.setAttribute(ENTRY_CLICKED_ATTRIBUTE, '');
   },
   { capture: true },
 );

@@ -83,6 +83,21 @@ test('Enter pressed on the entry card before the script ran signs in once the vi
   expect(signIns.map((request) => JSON.parse(request.body.text ?? ''))).toEqual([MEMBER]);
 });
 
+test('a click on the entry card before the script ran is carried out once the views are there', async ({
+  page,
+}) => {
+  const script = await holdInterfaceScript(page);
+  await page.goto('/', { waitUntil: 'commit' });
+  const serverSettings = page.getByRole('button', { name: '服务器设置' });
+  await serverSettings.click();
+  await expect(serverSettings).toHaveAttribute('aria-expanded', 'false');
+
+  script.release();
+  await viewsTookOver(page);
+  await expect(serverSettings).toHaveAttribute('aria-expanded', 'true');
+  await expect(page.getByLabel('服务器地址')).toBeVisible();
+});
+
 test('with a stored sign-in the start spinner shows first, never the login card', async ({
   page,
 }) => {

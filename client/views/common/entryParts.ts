@@ -9,3 +9,6 @@ export type EntryPart = 'card' | 'spinner';
 
 /** Set on the entry document's login form when the member sent it before the script ran. */
 export const ENTRY_SENT_ATTRIBUTE = 'data-entry-sent';
+
+/** Set on the entry document's button the member last clicked (other than sending) before the script ran. */
+export const ENTRY_CLICKED_ATTRIBUTE = 'data-entry-clicked';

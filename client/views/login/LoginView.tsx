@@ -146,6 +146,13 @@ export function LoginView({
     if (early?.sent) void send();
   }, [early, send]);
 
+  // A button clicked there (a tab, the server settings): clicked again now.
+  useEffect(() => {
+    if (!early?.clicked) return;
+    const buttons = Array.from(card.current?.querySelectorAll('button') ?? []);
+    buttons.find((button) => button.textContent?.trim() === early.clicked)?.click();
+  }, [early]);
+
   function submit(event: Event) {
     event.preventDefault();
     if (signedInForRun) onAuthed(signedInForRun);

@@ -49,6 +49,34 @@ it('the card drawn over the entry card reuses its fields, with what was typed, t
   expect(screen.getByRole('checkbox', { name: '记住登录态' })).toBeChecked();
 });
 
+it.each([
+  [
+    '注册',
+    () =>
+      expect(screen.getByRole('tab', { name: '注册' })).toHaveAttribute('aria-selected', 'true'),
+  ],
+  [
+    '服务器设置',
+    () =>
+      expect(screen.getByRole('button', { name: '服务器设置' })).toHaveAttribute(
+        'aria-expanded',
+        'true',
+      ),
+  ],
+])('a click on "%s" before the views took over is carried out by them', async (name, shown) => {
+  const root = paintEntryCard();
+  const button = Array.from(root.querySelectorAll('button')).find(
+    (candidate) => candidate.textContent?.trim() === name,
+  )!;
+  button.setAttribute('data-entry-clicked', '');
+
+  keepEntryCardInput(root);
+  render(<LoginView settings={null} onAuthed={() => {}} />, { container: root });
+
+  await waitFor(shown);
+  expect(root.querySelector('[data-entry-clicked]')).toBeNull();
+});
+
 it('draws a card of its own where the entry document shows none', () => {
   const root = document.createElement('div');
   document.body.append(root);

@@ -1,4 +1,4 @@
-import { ENTRY_SENT_ATTRIBUTE } from '../common/entryParts';
+import { ENTRY_CLICKED_ATTRIBUTE, ENTRY_SENT_ATTRIBUTE } from '../common/entryParts';
 
 /** What the member did on the login card the entry document painted, before the script ran. */
 export interface EntryCardInput {
@@ -7,6 +7,8 @@ export interface EntryCardInput {
   remember: boolean;
   /** The member pressed Enter (or the button) with the card filled in. */
   sent: boolean;
+  /** The text of the other button the member clicked last, to be clicked again; null for none. */
+  clicked: string | null;
 }
 
 let kept: EntryCardInput | null = null;
@@ -31,6 +33,7 @@ export function keepEntryCardInput(root: Element): void {
           password: password.value,
           remember: remember.checked,
           sent: form!.hasAttribute(ENTRY_SENT_ATTRIBUTE),
+          clicked: root.querySelector(`[${ENTRY_CLICKED_ATTRIBUTE}]`)?.textContent?.trim() ?? null,
         }
       : null;
 }
