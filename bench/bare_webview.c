@@ -1,6 +1,7 @@
 /* The baseline: a bare GTK + WebKitGTK program with Gearloom's window geometry and web-view
- * setting (no compositing), showing the same built interface from the address it is given, so
- * the comparison measures what the shell adds.
+ * setting (no compositing), showing the built interface from the address it is given (the
+ * bench serves the entry document as built and with its root left empty), so the comparison
+ * measures what the shell adds.
  * Usage: bare_webview URL */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

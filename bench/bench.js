@@ -71,29 +71,36 @@ async function ownDefaultServer(work) {
   }
 }
 
+// The start-up rows against each peer. The goals against the bare program showing the empty root
+// (the card drawn by the bundle) are the ones that count; the bare program showing the built
+// document, card and all, is the floor a static card reaches, shown without a goal.
+const STARTUP_PEERS = [
+  { peer: 'bare, empty root', goals: { ms: 0.85, mib: 1 } },
+  { peer: 'bare, static card', timeOnly: true },
+  { peer: 'chromium', goals: { ms: 0.75, mib: 0.5 } },
+];
+
 async function startupRows(work) {
   const defaultServer = await ownDefaultServer(work);
-  const interfaceServer = await serveFolder(path.join(repository, 'build/dist'));
   try {
     const startup = await measureStartup({
       binary,
       helpers,
-      interfaceUrl: interfaceServer.url,
+      dist: path.join(repository, 'build/dist'),
       rounds,
     });
     const own = (key) => medianOf(startup.gearloom, key);
-    for (const peer of ['bare', 'chromium']) {
+    for (const { peer, goals = {}, timeOnly } of STARTUP_PEERS) {
       const theirs = (key) => medianOf(startup[peer], key);
-      const goals = peer === 'bare' ? { ms: 1.05, mib: 1.05 } : { ms: 0.75, mib: 0.5 };
       const row = (measure, unit, key, ratioGoal) =>
         rows.push({ measure, unit, own: own(key), peer, theirs: theirs(key), ratioGoal });
       row('exec → login card painted', 'ms', 'ms', goals.ms);
+      if (timeOnly) continue;
       row('summed peak RSS', 'MiB', 'peakMib', goals.mib);
       row('summed PSS after start', 'MiB', 'pssMib');
       row('summed USS after start', 'MiB', 'ussMib');
     }
   } finally {
-    await interfaceServer.close();
     await defaultServer.close();
   }
 }

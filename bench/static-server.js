@@ -1,5 +1,5 @@
 // Serves the built interface over local HTTP, so the bare WebKitGTK program and Chromium show the
-// very files the executable packs.
+// very files the executable packs; `index` stands in for the folder's index.html when given.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -11,13 +11,16 @@ const TYPES = {
   '.svg': 'image/svg+xml',
 };
 
-export function serveFolder(folder) {
+export function serveFolder(folder, { index } = {}) {
   const server = createServer(async (request, response) => {
     const route = new URL(request.url, 'http://localhost').pathname;
     const file = path.join(folder, route === '/' ? 'index.html' : path.normalize(route));
     if (!file.startsWith(folder + path.sep)) return response.writeHead(404).end();
     try {
-      const body = await readFile(file);
+      const body =
+        index !== undefined && file === path.join(folder, 'index.html')
+          ? index
+          : await readFile(file);
       response.writeHead(200, {
         'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
       });
