@@ -4,6 +4,8 @@ add_library(gearloom_host STATIC
   host/gtk/asset_scheme.cpp
   host/gtk/automation.cpp
   host/gtk/context_menu.cpp
+  host/gtk/file_chooser.cpp
+  host/gtk/form_stream.cpp
   host/gtk/freedesktop_notifier.cpp
   host/gtk/gtk_desktop_services.cpp
   host/gtk/gtk_host.cpp
@@ -18,6 +20,7 @@ add_library(gearloom_host STATIC
   host/gtk/secret_service_store.cpp
   host/gtk/single_instance.cpp
   host/gtk/soup_fetcher.cpp
+  host/gtk/soup_uploader.cpp
   host/gtk/user_folders.cpp
   host/gtk/view_identity.cpp
   host/gtk/web_context.cpp)

@@ -49,11 +49,12 @@ TEST_F(MainWindowGrantsTest, GrantExactlyTheServiceCommandsToTheMainWindow) {
     EXPECT_EQ(grant.window, "main") << grant.command;
     commands.insert(grant.command);
   }
-  EXPECT_EQ(commands, (std::set<std::string>{"club.server", "club.token", "dialog.message",
-                                             "dialog.save", "download.cancel", "download.progress",
-                                             "download.save", "download.start", "fs.write_file",
-                                             "notification.show", "opener.open_url", "vault.read",
-                                             "vault.remove", "vault.write"}));
+  EXPECT_EQ(commands,
+            (std::set<std::string>{
+                "club.server", "club.token", "dialog.message", "dialog.save", "download.cancel",
+                "download.progress", "download.save", "download.start", "fs.write_file",
+                "notification.show", "opener.open_url", "upload.cancel", "upload.handles",
+                "upload.progress", "upload.send", "vault.read", "vault.remove", "vault.write"}));
   EXPECT_EQ(findGrant(grants, "opener.open_url", "settings"), nullptr);
   EXPECT_EQ(findGrant(grants, "greet", "main"), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -28,6 +29,8 @@
 #include "services/roles/native_save_dialog.h"
 #include "services/roles/platform_roles.h"
 #include "services/services.h"
+#include "services/uploads/chosen_files.h"
+#include "services/uploads/http_upload.h"
 #include "services/vault/secret_store.h"
 
 namespace gearloom::testing {
@@ -152,6 +155,48 @@ class FakeFetcher : public HttpFetcher {
   }
 };
 
+// Records the uploads and keeps their answers waiting until the test gives one.
+class FakeUploader : public HttpUploader {
+ public:
+  struct Exchange : UploadExchange {
+    std::uint64_t sentBytes = 0;
+    bool cancelled = false;
+    std::uint64_t sent() const override { return sentBytes; }
+    void cancel() override { cancelled = true; }
+  };
+  struct Request {
+    std::string url;
+    std::string authorization;
+    MultipartBody body;
+    UploadLimits limits;
+    UploadDone done;
+    std::shared_ptr<Exchange> exchange;
+  };
+  std::vector<Request> requests;
+
+  std::shared_ptr<UploadExchange> post(std::string_view url, std::string_view authorization,
+                                       MultipartBody body, const UploadLimits& limits,
+                                       UploadDone done) override {
+    auto exchange = std::make_shared<Exchange>();
+    requests.push_back({std::string(url), std::string(authorization), std::move(body), limits,
+                        std::move(done), exchange});
+    return exchange;
+  }
+};
+
+// Files on a pretend disk, by path, as the chooser's record looks at them.
+struct FakeDisk {
+  std::map<std::filesystem::path, FileFacts> files;
+
+  ChosenFiles::Inspect inspector() {
+    return [this](const std::filesystem::path& path) -> std::optional<FileFacts> {
+      const auto found = files.find(path);
+      if (found == files.end()) return std::nullopt;
+      return found->second;
+    };
+  }
+};
+
 // Records the addresses handed to the default handler and answers as told.
 class FakeDefaultHandler : public DefaultHandler {
  public:
@@ -258,6 +303,9 @@ struct RegisteredShell {
   FakeNotifier notifier;
   FakeFetcher fetcher;
   FakeSecretStore secrets;
+  FakeUploader uploader;
+  FakeDisk disk;
+  ChosenFiles chosenFiles{disk.inspector()};
   DesktopShell shell{std::string(kToken)};
 
   explicit RegisteredShell(std::filesystem::path dataFolder = "/nonexistent/gearloom-test-data") {
@@ -268,7 +316,9 @@ struct RegisteredShell {
                              .timer = timer,
                              .httpFetcher = fetcher,
                              .secretStore = secrets,
-                             .dataFolder = std::move(dataFolder)});
+                             .dataFolder = std::move(dataFolder),
+                             .chosenFiles = &chosenFiles,
+                             .httpUploader = &uploader});
     registerProgramCommands(shell);
   }
 

@@ -59,7 +59,9 @@ PlatformRoles GtkHost::roles() {
           .timer = timer_,
           .httpFetcher = fetcher_,
           .secretStore = secrets_,
-          .dataFolder = folders_.data};
+          .dataFolder = folders_.data,
+          .chosenFiles = &chosenFiles_,
+          .httpUploader = &uploader_};
 }
 
 void GtkHost::run(const DesktopShell& shell) {
@@ -73,11 +75,14 @@ void GtkHost::run(const DesktopShell& shell) {
   if (options_.automation) automation.emplace(context.get(), config_);
 
   std::vector<std::unique_ptr<MainWindow>> windows;
+  std::vector<std::unique_ptr<FileChooser>> choosers;
   for (const WindowSettings& settings : config_.windows) {
     auto window =
         std::make_unique<MainWindow>(context.get(), shell, config_, settings, options_.automation);
     // Closing the window ends the event loop and with it the process.
     g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    choosers.push_back(
+        std::make_unique<FileChooser>(window->view(), GTK_WINDOW(window->window()), chosenFiles_));
     windows.push_back(std::move(window));
   }
   if (windows.empty()) fatalError("failed to set up the main window: the configuration has none");

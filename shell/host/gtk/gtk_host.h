@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/fetcher_on_first_use.h"
+#include "host/gtk/file_chooser.h"
 #include "host/gtk/freedesktop_notifier.h"
 #include "host/gtk/gtk_desktop_services.h"
 #include "host/gtk/gtk_timer.h"
@@ -10,6 +11,7 @@
 #include "host/gtk/secret_service_store.h"
 #include "host/gtk/single_instance.h"
 #include "host/gtk/soup_fetcher.h"
+#include "host/gtk/soup_uploader.h"
 #include "host/gtk/user_folders.h"
 #include "host/platform_host.h"
 
@@ -38,6 +40,8 @@ class GtkHost final : public PlatformHost {
   FreedesktopNotifier notifier_;
   std::optional<SingleInstance> instance_;
   FetcherOnFirstUse<SoupFetcher> fetcher_;
+  ChosenFiles chosenFiles_{fileFactsOnDisk};
+  SoupUploader uploader_;
 };
 
 }  // namespace gearloom

@@ -26,4 +26,8 @@ std::string saveDialogTitle() {
   return withoutMnemonic(g_dpgettext2("gtk30", "Stock label", "Save _As"));
 }
 
+std::string openDialogTitle() {
+  return withoutMnemonic(g_dpgettext2("gtk30", "Stock label", "_Open"));
+}
+
 }  // namespace gearloom

@@ -12,5 +12,7 @@ std::string withoutMnemonic(std::string_view label);
 
 // The save dialog's title in the member's language, from GTK's own translations.
 std::string saveDialogTitle();
+// The file chooser's title for opening files, likewise.
+std::string openDialogTitle();
 
 }  // namespace gearloom

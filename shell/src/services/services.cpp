@@ -10,6 +10,7 @@
 #include "services/roles/platform_roles.h"
 #include "services/save_dialog.h"
 #include "services/save_permits.h"
+#include "services/uploads/upload_service.h"
 #include "services/url_opener.h"
 #include "services/vault/vault_service.h"
 
@@ -26,6 +27,9 @@ void registerServices(DesktopShell& shell, const PlatformRoles& roles) {
   registerDownloads(shell, club, saveDialog, roles.timer);
   registerTokenVault(shell, roles.secretStore, roles.dataFolder);
   registerNotifications(shell, roles.notifier);
+  if (roles.chosenFiles && roles.httpUploader) {
+    registerUploads(shell, club, *roles.chosenFiles, *roles.httpUploader);
+  }
 }
 
 }  // namespace gearloom

@@ -16,11 +16,17 @@ Status ClubFetcher::setServer(std::string_view address) {
 
 void ClubFetcher::get(std::string_view url, const FetchLimits& limits,
                       HttpFetcher::FetchDone done) {
+  const auto authorization = authorizationFor(url);
+  if (!authorization) return done(authorization.failure());
+  fetcher_.get(url, *authorization, limits, std::move(done));
+}
+
+Result<std::string> ClubFetcher::authorizationFor(std::string_view url) const {
   const std::optional<std::string> origin = webOrigin(url);
   if (!origin_ || origin != origin_) {
-    return done(Failure{"the address " + std::string(url) + " is not on the club server"});
+    return Failure{"the address " + std::string(url) + " is not on the club server"};
   }
-  fetcher_.get(url, token_ ? "Bearer " + *token_ : std::string(), limits, std::move(done));
+  return token_ ? "Bearer " + *token_ : std::string();
 }
 
 void registerClubFetcher(DesktopShell& shell, std::shared_ptr<ClubFetcher> club) {

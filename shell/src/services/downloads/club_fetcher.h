@@ -26,6 +26,9 @@ class ClubFetcher {
 
   // A GET of `url` with the member's token; refused unless `url` is on the club server.
   void get(std::string_view url, const FetchLimits& limits, HttpFetcher::FetchDone done);
+  // The Authorization header for a request to `url` (empty when signed out); refused unless `url`
+  // is on the club server.
+  Result<std::string> authorizationFor(std::string_view url) const;
 
  private:
   HttpFetcher& fetcher_;

@@ -10,6 +10,7 @@
 #include "desktop_shell.h"
 #include "services/downloads/club_fetcher.h"
 #include "services/downloads/http_fetch.h"
+#include "services/downloads/requested_limits.h"
 #include "services/downloads/transfer_watch.h"
 #include "services/file_write.h"
 #include "services/roles/event_loop_timer.h"
@@ -311,24 +312,6 @@ class Downloads {
                  }
                  readErrorText(body, text, std::move(answer), reply);
                });
-  }
-
-  // The page's time limits (`answerMs`, `idleMs`), each at most the default; the defaults when
-  // absent.
-  static Result<FetchLimits> requestedLimits(const CommandCall& call) {
-    FetchLimits limits;
-    for (auto [key, limit] : {std::pair{"answerMs", &limits.answer}, {"idleMs", &limits.idle}}) {
-      const auto found = call.args.find(key);
-      if (found == call.args.end()) continue;
-      const std::chrono::milliseconds most = *limit;
-      if (!found->is_number_integer() || found->get<std::int64_t>() < 1 ||
-          found->get<std::int64_t>() > most.count()) {
-        return invalidArgument(call, key,
-                               "expected milliseconds from 1 to " + std::to_string(most.count()));
-      }
-      *limit = std::chrono::milliseconds(found->get<std::int64_t>());
-    }
-    return limits;
   }
 
   // The size the page knows beforehand (the granule's), when it gives one.

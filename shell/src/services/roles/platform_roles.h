@@ -4,10 +4,12 @@
 
 namespace gearloom {
 
+class ChosenFiles;
 class DefaultHandler;
 class DesktopNotifier;
 class EventLoopTimer;
 class HttpFetcher;
+class HttpUploader;
 class NativeMessageBox;
 class NativeSaveDialog;
 class SecretStore;
@@ -27,6 +29,10 @@ struct PlatformRoles {
   SecretStore& secretStore;
   // The per-user data folder named by the application's identifier.
   std::filesystem::path dataFolder;
+  // The files the member chose in the native file chooser, and the platform's HTTP client that
+  // streams them to the club server; none where the web view sends uploads itself.
+  ChosenFiles* chosenFiles = nullptr;
+  HttpUploader* httpUploader = nullptr;
 };
 
 }  // namespace gearloom
