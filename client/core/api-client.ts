@@ -5,6 +5,7 @@ import { joinChunks } from './bytes';
 import { trimText } from './format';
 import type { ProgressListener } from './progress';
 import { clearSession, getServerBase, loadToken } from './session';
+import { sendThroughShell, shellFormParts } from './shell-upload';
 import { answerLimits, keepsPace, timeLimits, Watchdog } from './time-limits';
 import { sendReportingUpload, type UploadRequest } from './upload-request';
 
@@ -99,9 +100,14 @@ async function send(
   );
   if (!onUploadProgress) watchdog.endAfter(timeLimits.requestMs + sendingMs(init.body));
   try {
-    const response = onUploadProgress
-      ? await sendReportingUpload(url, init, onUploadProgress, watchdog)
-      : await fetch(url, { ...init, credentials: 'omit', signal: watchdog.controller.signal });
+    // Outside the shell this is null at once: the request goes out in this same turn.
+    const choosing = shellFormParts(init.method, init.body);
+    const shellParts = choosing && (await choosing);
+    const response = shellParts
+      ? await sendThroughShell(url, shellParts, watchdog, onUploadProgress)
+      : onUploadProgress
+        ? await sendReportingUpload(url, init, onUploadProgress, watchdog)
+        : await fetch(url, { ...init, credentials: 'omit', signal: watchdog.controller.signal });
     watchdog.restart(timeLimits.idleMs);
     return { response, watchdog };
   } catch {
