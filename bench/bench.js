@@ -12,6 +12,8 @@ import {
   startApp,
   startClubServer,
 } from '../e2e/shell/app-flows.js';
+import { startAsMember } from '../e2e/shell/member-input.js';
+import { startSecretService } from '../e2e/shell/secret-service.js';
 import { temporaryHome } from '../e2e/shell/webdriver.js';
 import { startServer } from '../devserver/main.js';
 import { waitForWindow } from '../e2e/shell/x11.js';
@@ -154,8 +156,14 @@ function downloadRows(label, app, curl, { afterAnswerLimit, afterAnswerRatio }) 
   growthRows(label, app, 40);
 }
 
-// Each link: the app's downloads, curl's and the bare dialog in turns, then the uploads.
-async function transferRowsOf({ app, windows, server, throttle, token, work }) {
+// The unthrottled link, then the throttled one.
+const LINKS = [
+  { name: '', mbits: Infinity },
+  { name: `, ${LINK_MBITS} Mbit/s`, mbits: LINK_MBITS },
+];
+
+// Each link: the app's downloads, curl's and the bare dialog in turns.
+async function downloadRowsOf({ app, windows, server, throttle, token, work }) {
   const query = `/api/projects?q=${encodeURIComponent(UNLOCKED_WORK)}`;
   const unlocked = (await server.call(query, { token })).items.find(
     (w) => w.title === UNLOCKED_WORK,
@@ -163,15 +171,11 @@ async function transferRowsOf({ app, windows, server, throttle, token, work }) {
   const { items: granules } = await server.call(`/api/projects/${unlocked.id}/granules`, {
     token,
   });
-  const links = [
-    { name: '', mbits: Infinity },
-    { name: `, ${LINK_MBITS} Mbit/s`, mbits: LINK_MBITS },
-  ];
   const dialogs = [];
   const peerDialogs = [];
   await openWork(app, UNLOCKED_WORK);
   await app.click(await app.waitForElement(byRole('tab', '机械结构', { prefix: true })));
-  for (const link of links) {
+  for (const link of LINKS) {
     throttle.setMbits(link.mbits);
     for (const file of LARGE_FILES) {
       const large = file.size > 50 * MIB;
@@ -201,22 +205,32 @@ async function transferRowsOf({ app, windows, server, throttle, token, work }) {
     peer: 'bare GTK',
     theirs: median(peerDialogs),
   });
+}
 
-  await app.click(await app.find(byRole('button', '← 返回作品库')));
+// Each link: the app's uploads and curl's in turns. The app runs as a member starts it (signed in
+// from the remembered token), so the attachment is chosen in the native chooser and the shell sends
+// it; WebDriver cannot show that chooser.
+async function uploadRowsOf({ desktop, windows, throttle, token, work }) {
   const attachment = await makeAttachment(work, 50 * MIB);
-  for (const link of links) {
-    throttle.setMbits(link.mbits);
-    const viaApp = [];
-    const viaCurl = [];
-    for (let i = 0; i < TRANSFER_ROUNDS; i++) {
-      viaApp.push(await uploadThroughApp(app, windows, attachment, `基准上传 ${i}`));
-      viaCurl.push((await uploadWithCurl(throttle, token, attachment, `基准上传 curl ${i}`)).ms);
+  const app = await startAsMember(desktop.env);
+  try {
+    for (const link of LINKS) {
+      throttle.setMbits(link.mbits);
+      const viaApp = [];
+      const viaCurl = [];
+      for (let i = 0; i < TRANSFER_ROUNDS; i++) {
+        viaApp.push(await uploadThroughApp(app.window, windows, attachment, `bench upload ${i}`));
+        viaCurl.push((await uploadWithCurl(throttle, token, attachment, `bench curl ${i}`)).ms);
+      }
+      const throttled = link.mbits !== Infinity;
+      transferRows(`upload 50 MiB${link.name}`, viaApp, viaCurl, {
+        ratioGoal: throttled ? 1.1 : 1.5,
+        limit: 32,
+      });
     }
-    const throttled = link.mbits !== Infinity;
-    transferRows(`upload 50 MiB${link.name}`, viaApp, viaCurl, {
-      ratioGoal: throttled ? 1.1 : 1.5,
-      limit: 32,
-    });
+  } finally {
+    app.child.kill();
+    await app.exited;
   }
 }
 
@@ -225,23 +239,25 @@ async function appRows(work) {
   // The app reaches the double through the relay of the throttled rows, without a limit until then.
   const throttle = await startThrottle(server.url);
   const home = await temporaryHome();
-  const app = await startApp(home, { url: throttle.url });
+  // An unlocked keyring of the bench's own keeps the remembered sign-in without a prompt.
+  const desktop = await startSecretService(home);
+  const windows = options.only === 'search' ? null : await watchWindows(helpers);
   try {
-    const mainWindow = await waitForWindow('Gearloom');
     const token = await server.tokenOf(MEMBER);
-    await signIn(app, MEMBER, { remember: false });
-
-    if (options.only !== 'transfer') await searchRows(app, mainWindow, throttle.url);
-    if (options.only !== 'search') {
-      const windows = await watchWindows(helpers);
-      try {
-        await transferRowsOf({ app, windows, server, throttle, token, work });
-      } finally {
-        windows.close();
-      }
+    const app = await startApp(home, { url: throttle.url }, desktop.env);
+    try {
+      const mainWindow = await waitForWindow('Gearloom');
+      // Remembered, so that the upload rows' start without WebDriver finds the member signed in.
+      await signIn(app, MEMBER, { remember: true });
+      if (options.only !== 'transfer') await searchRows(app, mainWindow, throttle.url);
+      if (windows) await downloadRowsOf({ app, windows, server, throttle, token, work });
+    } finally {
+      await app.close();
     }
+    if (windows) await uploadRowsOf({ desktop, windows, throttle, token, work });
   } finally {
-    await app.close();
+    windows?.close();
+    await desktop.stop();
     await home.remove();
     await throttle.close();
     await server.close();

@@ -7,7 +7,7 @@ import { rm, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { promisify } from 'node:util';
-import { byLabel, byRole, byText } from '../e2e/shell/app-flows.js';
+import { placeOf, wizardUpToSubmit } from '../e2e/shell/member-input.js';
 import { pressKey, typeText } from '../e2e/shell/x11.js';
 import { appProcesses, startPeakWatch } from './processes.js';
 
@@ -113,23 +113,26 @@ export async function makeAttachment(folder, size) {
   return file;
 }
 
-// One upload through the wizard; timed from "确认提交" to the native notice of the home frame.
-export async function uploadThroughApp(app, windows, attachment, title) {
-  await app.click(await app.waitForElement(byRole('button', '+ 上传作品')));
-  await app.type(await app.waitForElement(byLabel('作品名称')), title);
-  await app.type(await app.find(byLabel('一句话简介')), '基准上传');
-  await app.click(await app.find(byRole('button', '下一步')));
-  await app.type(
-    await app.waitForElement(byLabel('机械结构附件'), { displayed: false }),
-    attachment,
-  );
-  await app.waitForElement(byText(`${path.basename(attachment)} · 50.0 MB`));
-  await app.click(await app.find(byRole('button', '下一步')));
-  const submit = await app.waitForElement(byRole('button', '确认提交'));
+// One upload through the wizard of an app started as a member starts it, the attachment chosen in
+// the native chooser by keys (so the shell sends it); timed from "确认提交" to the native notice of
+// the home frame.
+export async function uploadThroughApp(mainWindow, windows, attachment, title) {
+  await wizardUpToSubmit(mainWindow, {
+    title,
+    intro: 'bench upload',
+    kind: '机械结构',
+    file: attachment,
+  });
+  const submit = await placeOf('push button', '确认提交');
   const watch = await startPeakWatch(await appProcesses());
   const showing = windows.shown('Gearloom');
+  const at = [
+    String(Math.round(submit.x + submit.width / 2)),
+    String(Math.round(submit.y + submit.height / 2)),
+  ];
+  await run('xdotool', ['mousemove', '--sync', ...at]);
   const clicked = Date.now();
-  await app.click(submit);
+  await run('xdotool', ['click', '1']);
   const { id: notice, at: done } = await showing;
   const growth = await watch();
   const closing = windows.gone(notice);
@@ -147,7 +150,7 @@ export async function uploadWithCurl(server, token, attachment, title) {
     '-F',
     `title=${title}`,
     '-F',
-    'intro=基准上传',
+    'intro=bench upload',
     '-F',
     `file_structure=@${attachment}`,
     `${server.url}/api/projects`,

@@ -1,16 +1,13 @@
 // Uploads through the real executable with the files chosen as a member chooses them: in the native
-// file chooser, answered by keys. WebDriver cannot be used once signed in: the web view answers
-// a file input itself for a page under automation and never shows the chooser. So WebDriver only
-// signs in with "记住登录态"; the app then starts again as a member starts it, and the test works
-// its screens through what a screen reader finds (AT-SPI) and real clicks and keys.
+// file chooser, answered by keys. WebDriver only signs in with "记住登录态" (under automation the
+// web view never shows the chooser); the app then starts again as a member starts it and is worked
+// by real clicks and keys.
 import assert from 'node:assert/strict';
-import { execFile, spawn } from 'node:child_process';
 import { createHash, randomBytes } from 'node:crypto';
 import { writeFile } from 'node:fs/promises';
+import net from 'node:net';
 import path from 'node:path';
 import { after, afterEach, before, beforeEach, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { promisify } from 'node:util';
 import {
   ADMIN,
   MEMBER,
@@ -21,12 +18,18 @@ import {
   startClubServer,
 } from './app-flows.js';
 import { paddedPng } from './png.js';
+import {
+  chooseInChooser,
+  click,
+  fillIn,
+  placeOf,
+  startAsMember,
+  wizardUpToSubmit,
+} from './member-input.js';
 import { startSecretService } from './secret-service.js';
-import { GEARLOOM_BINARY, temporaryHome, waitFor } from './webdriver.js';
-import { pressKey, typeText, waitForWindow, windowsTitled } from './x11.js';
+import { temporaryHome, waitFor } from './webdriver.js';
+import { pressKey, waitForWindow } from './x11.js';
 
-const run = promisify(execFile);
-const here = path.dirname(fileURLToPath(import.meta.url));
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 // More than one piece of every stage the body passes through on its way to the server.
@@ -51,55 +54,18 @@ afterEach(async () => {
 });
 
 // Signs `account` in with "记住登录态" under WebDriver, then starts the app again without it; the
-// new start finds the remembered sign-in. Answers the main window.
-async function signedInApp(account) {
-  const driven = await startApp(fixture.home, fixture.server, fixture.desktop.env);
+// new start finds the remembered sign-in. Answers the main window. The app talks to `server`.
+async function signedInApp(account, server = fixture.server) {
+  const driven = await startApp(fixture.home, server, fixture.desktop.env);
   try {
     await signIn(driven, account, { remember: true });
   } finally {
     await driven.close();
   }
-  fixture.app = spawn(GEARLOOM_BINARY, [], {
-    env: { ...process.env, ...fixture.desktop.env },
-    stdio: ['ignore', 'ignore', 'inherit'],
-  });
-  fixture.exited = new Promise((resolve) => fixture.app.once('exit', resolve));
-  const window = await waitForWindow('Gearloom');
-  await placeOf('page tab', '作品库');
-  return window;
-}
-
-// Where the element of `role` named `name` in the window titled `title` shows on screen, once it
-// does (and takes input, when `enabled`).
-function placeOf(role, name, { title = 'Gearloom', enabled = false } = {}) {
-  const script = path.join(here, 'accessible-place.py');
-  const args = [script, title, role, name, ...(enabled ? ['enabled'] : [])];
-  return waitFor(
-    async () => JSON.parse((await run('/usr/bin/python3', args)).stdout),
-    `a showing ${role} named ${name} in ${title}`,
-  );
-}
-
-async function click(role, name) {
-  const { x, y, width, height } = await placeOf(role, name);
-  const at = [String(Math.round(x + width / 2)), String(Math.round(y + height / 2))];
-  await run('xdotool', ['mousemove', '--sync', ...at, 'click', '1']);
-}
-
-async function fillIn(window, role, name, text) {
-  await click(role, name);
-  await typeText(window, text);
-}
-
-// Answers the native file chooser with `file` typed into its location field.
-async function chooseInChooser(file) {
-  const chooser = await waitForWindow('Open');
-  await pressKey(chooser, 'ctrl+l');
-  await typeText(chooser, file);
-  // The chooser takes the typed name once it has looked it up, which its button shows.
-  await placeOf('push button', 'Open', { title: 'Open', enabled: true });
-  await pressKey(chooser, 'Return');
-  await waitFor(async () => !(await windowsTitled('Open')).includes(chooser), 'the chooser to close');
+  const started = await startAsMember(fixture.desktop.env);
+  fixture.app = started.child;
+  fixture.exited = started.exited;
+  return started.window;
 }
 
 // The shell frames its forms with a boundary of its own; the web view's differs.
@@ -124,13 +90,7 @@ test('an attachment chosen in the native chooser goes up through the wizard byte
   await writeFile(attachment, bytes);
   const title = 'Chassis model chosen natively';
 
-  await click('push button', '+ 上传作品');
-  await fillIn(window, 'entry', '作品名称', title);
-  await fillIn(window, 'entry', '一句话简介', 'chassis assembly');
-  await click('push button', '下一步');
-  await click('push button', '+ 选择附件：机械结构');
-  await chooseInChooser(attachment);
-  await click('push button', '下一步');
+  await wizardUpToSubmit(window, { title, intro: 'chassis assembly', kind: '机械结构', file: attachment });
   await click('push button', '确认提交');
   await answerNotice(window);
 
@@ -228,13 +188,7 @@ test('a 401 in the middle of an upload through the shell returns to the login ca
   const attachment = path.join(fixture.home.folder, 'weights.bin');
   await writeFile(attachment, randomBytes(ATTACHMENT_BYTES));
 
-  await click('push button', '+ 上传作品');
-  await fillIn(window, 'entry', '作品名称', 'Lapsed sign-in');
-  await fillIn(window, 'entry', '一句话简介', 'refused halfway');
-  await click('push button', '下一步');
-  await click('push button', '+ 选择附件：算法代码');
-  await chooseInChooser(attachment);
-  await click('push button', '下一步');
+  await wizardUpToSubmit(window, { title: 'Lapsed sign-in', intro: 'refused halfway', kind: '算法代码', file: attachment });
   // The server refuses the upload before reading its body and closes the connection under the
   // rest; the sign-in has lapsed, so the member's own record is refused too.
   const fault = (json) => fixture.server.call('/__test__/faults', { json });
@@ -253,6 +207,106 @@ test('a 401 in the middle of an upload through the shell returns to the login ca
     mine.items.filter((item) => item.title === 'Lapsed sign-in'),
     [],
   );
+});
+
+// A relay to the double that lets the first `POST route` on a connection pass only its first
+// `passBytes` and then stops reading it, as a line that went dead under an upload. `stalled` resolves
+// once such a request has begun; `giveUp(what)` resolves once a request whose line starts with
+// `what` went through afterwards; `release()` reads and drops what the stalled sender still sends,
+// and resolves when the sender has closed its connection.
+async function startStallingRelay(route, passBytes) {
+  const target = new URL(fixture.server.url);
+  const sockets = new Set();
+  let stalled;
+  const stalledSeen = new Promise((resolve) => (stalled = resolve));
+  const lines = [];
+  const server = net.createServer((client) => {
+    const upstream = net.connect(Number(target.port), target.hostname);
+    for (const socket of [client, upstream]) {
+      sockets.add(socket);
+      socket.on('close', () => sockets.delete(socket));
+      socket.on('error', () => {
+        client.destroy();
+        upstream.destroy();
+      });
+    }
+    upstream.on('close', () => client.destroy());
+    upstream.pipe(client);
+    let passed = null;
+    client.on('data', (chunk) => {
+      if (passed === null && chunk.toString('latin1').startsWith(`POST ${route} `)) {
+        passed = 0;
+        stalled({ client, upstream });
+      }
+      if (passed === null) {
+        lines.push(chunk.toString('latin1'));
+        upstream.write(chunk);
+        return;
+      }
+      const part = chunk.subarray(0, Math.max(0, passBytes - passed));
+      passed += part.length;
+      if (part.length > 0) upstream.write(part);
+      if (passed >= passBytes) client.pause();
+    });
+    client.on('end', () => upstream.end());
+  });
+  await new Promise((resolve) => server.listen(0, target.hostname, resolve));
+  return {
+    url: `${target.protocol}//${target.hostname}:${server.address().port}`,
+    stalled: stalledSeen,
+    async giveUp(what) {
+      const before = lines.length;
+      await waitFor(
+        () => lines.slice(before).some((line) => line.includes(what)),
+        `a request of ${what}`,
+        { timeoutMs: 60000 },
+      );
+    },
+    async release() {
+      const { client, upstream } = await stalledSeen;
+      const closed = new Promise((resolve) => client.once('close', resolve));
+      client.removeAllListeners('data');
+      client.on('data', () => {});
+      client.resume();
+      await closed;
+      upstream.destroy();
+    },
+    async close() {
+      for (const socket of sockets) socket.destroy();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+test('an upload through the shell that stalls is cancelled and leaves the server with no work', async () => {
+  const relay = await startStallingRelay('/api/projects', 1024 * 1024);
+  try {
+    const window = await signedInApp(MEMBER, relay);
+    const attachment = path.join(fixture.home.folder, 'stalled.bin');
+    await writeFile(attachment, randomBytes(16 * 1024 * 1024));
+    await wizardUpToSubmit(window, { title: 'Stalled upload', intro: 'dead line', kind: '机械结构', file: attachment });
+    await click('push button', '确认提交');
+    await relay.stalled;
+    // The page's time limit runs out and it gives up: the upload is cancelled, and the page asks
+    // whether the sign-in has lapsed, as after any failed upload.
+    await relay.giveUp('/api/me');
+    // The shell closes the stalled connection rather than sending the rest.
+    await relay.release();
+    const token = await fixture.server.tokenOf(MEMBER);
+    const mine = await fixture.server.call('/api/projects/mine', { token });
+    assert.deepEqual(
+      mine.items.filter((item) => item.title === 'Stalled upload'),
+      [],
+    );
+    const journal = await fixture.server.call('/__test__/requests?path=/api/projects');
+    assert.deepEqual(
+      // The double notes the broken request, which it could not answer; none was taken.
+      journal.filter((entry) => entry.method === 'POST' && entry.status >= 200 && entry.status < 300),
+      [],
+    );
+  } finally {
+    await relay.close();
+  }
 });
 
 test('a page gets no handle for a file the member did not choose in the native chooser', async () => {
