@@ -1,11 +1,18 @@
 #include "host/gtk/soup_uploader.h"
 
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
-#include <vector>
 
 #include "host/gtk/form_stream.h"
+#include "host/gtk/gobject_ptr.h"
 #include "services/downloads/http_fetch.h"
 
 namespace gearloom {
@@ -13,177 +20,143 @@ namespace {
 
 constexpr std::size_t kAnswerChunkBytes = 64 * 1024;
 
-// One POST from the first byte of the body to the last of the answer. Every piece that goes out
-// or comes in is activity; a wait longer than its limit (the idle limit between pieces, the
-// answer limit between the body's end and the answer's head) ends the exchange.
-class SoupUpload final : public UploadExchange, public std::enable_shared_from_this<SoupUpload> {
- public:
-  SoupUpload(GPtr<SoupMessage> message, const UploadLimits& limits, HttpUploader::UploadDone done)
-      : message_(std::move(message)),
-        cancellable_(g_cancellable_new()),
-        limits_(limits),
-        done_(std::move(done)) {}
-  SoupUpload(const SoupUpload&) = delete;
-  SoupUpload& operator=(const SoupUpload&) = delete;
-  ~SoupUpload() override {
-    stopWatch();
-    for (const gulong handler : handlers_) g_signal_handler_disconnect(message_.get(), handler);
+// What one upload's worker thread and the main loop share. The worker touches only the atomics and
+// the cancellable; everything else, and the end of the object, belong to the main loop.
+struct UploadState {
+  enum class Wait { Sending, Answer, Reading };
+
+  UploadState(const UploadLimits& limits, HttpUploader::UploadDone done)
+      : cancellable(g_cancellable_new()), limits(limits), done(std::move(done)) {}
+  UploadState(const UploadState&) = delete;
+  UploadState& operator=(const UploadState&) = delete;
+  ~UploadState() { stopWatch(); }
+
+  void touch() { lastActivity = g_get_monotonic_time(); }
+
+  std::chrono::milliseconds limit() const {
+    return wait == Wait::Answer ? limits.answer : limits.idle;
   }
 
-  std::uint64_t sent() const override { return sent_; }
-
-  void cancel() override {
-    ended_ = true;
-    stopWatch();
-    g_cancellable_cancel(cancellable_.get());
-  }
-
-  void start(SoupSession* session) {
-    handlers_.push_back(
-        g_signal_connect(message_.get(), "wrote-body-data", G_CALLBACK(&onWroteBodyData), this));
-    handlers_.push_back(
-        g_signal_connect(message_.get(), "wrote-body", G_CALLBACK(&onWroteBody), this));
-    watch(limits_.idle);
-    soup_session_send_async(session, message_.get(), G_PRIORITY_DEFAULT, cancellable_.get(),
-                            &onSent, std::make_unique<Self>(shared_from_this()).release());
-  }
-
- private:
-  using Self = std::shared_ptr<SoupUpload>;
-
-  static void onWroteBodyData(SoupMessage*, guint chunk, gpointer data) {
-    auto* self = static_cast<SoupUpload*>(data);
-    self->sent_ += chunk;
-    self->lastActivity_ = g_get_monotonic_time();
-  }
-
-  static void onWroteBody(SoupMessage*, gpointer data) {
-    static_cast<SoupUpload*>(data)->watch(static_cast<SoupUpload*>(data)->limits_.answer);
-  }
-
-  static void onSent(GObject* session, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<Self> self(static_cast<Self*>(data));
-    g_autoptr(GError) error = nullptr;
-    GPtr<GInputStream> stream(soup_session_send_finish(SOUP_SESSION(session), result, &error));
-    if ((*self)->ended_) return;
-    if (!stream) return (*self)->fail(error);
-    (*self)->answer_.status = static_cast<int>(soup_message_get_status((*self)->message_.get()));
-    const char* type = soup_message_headers_get_content_type(
-        soup_message_get_response_headers((*self)->message_.get()), nullptr);
-    (*self)->answer_.contentType = type ? type : "";
-    (*self)->stream_ = std::move(stream);
-    (*self)->watch((*self)->limits_.idle);
-    (*self)->readAnswer();
-  }
-
-  void readAnswer() {
-    const std::size_t most =
-        std::min(kAnswerChunkBytes, limits_.mostAnswerBytes - answer_.body.size());
-    if (most == 0) return succeed();
-    g_input_stream_read_bytes_async(stream_.get(), most, G_PRIORITY_DEFAULT, cancellable_.get(),
-                                    &onRead, std::make_unique<Self>(shared_from_this()).release());
-  }
-
-  static void onRead(GObject* stream, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<Self> self(static_cast<Self*>(data));
-    g_autoptr(GError) error = nullptr;
-    g_autoptr(GBytes) bytes =
-        g_input_stream_read_bytes_finish(G_INPUT_STREAM(stream), result, &error);
-    if ((*self)->ended_) return;
-    if (!bytes) return (*self)->fail(error);
-    gsize size = 0;
-    const auto* start = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    if (size == 0) return (*self)->succeed();
-    (*self)->answer_.body.append(start, size);
-    (*self)->lastActivity_ = g_get_monotonic_time();
-    (*self)->readAnswer();
-  }
-
-  void succeed() { end(std::move(answer_)); }
-
-  void fail(const GError* error) {
-    end(Failure{silent_ ? silenceFailureText(limit_) : std::string(error->message)});
-  }
-
-  void end(Result<UploadAnswer> result) {
-    ended_ = true;
-    stopWatch();
-    g_cancellable_cancel(cancellable_.get());
-    done_(std::move(result));
-  }
-
-  // From now on, the exchange ends after `limit` without activity.
-  void watch(std::chrono::milliseconds limit) {
-    stopWatch();
-    limit_ = limit;
-    lastActivity_ = g_get_monotonic_time();
-    armWatch(limit);
-  }
-
-  void armWatch(std::chrono::milliseconds wait) {
-    watchSource_ =
+  // Checks now and then on the main loop that the worker still makes progress; a wait longer than
+  // its limit (the idle limit between pieces, the answer limit between the body's end and the
+  // answer's head) ends the exchange.
+  void watch(std::chrono::milliseconds wait) {
+    watchSource =
         g_timeout_add(static_cast<guint>(std::max<std::int64_t>(wait.count(), 1)), &onWatch, this);
   }
 
-  // Activity since the timer was set moves the limit on instead of ending the exchange, so that
-  // the pieces going out cost no timer each.
   static gboolean onWatch(gpointer data) {
-    auto* self = static_cast<SoupUpload*>(data);
-    self->watchSource_ = 0;
-    const std::chrono::milliseconds quiet((g_get_monotonic_time() - self->lastActivity_) / 1000);
-    if (quiet < self->limit_) {
-      self->armWatch(self->limit_ - quiet);
+    auto* self = static_cast<UploadState*>(data);
+    self->watchSource = 0;
+    const std::chrono::milliseconds quiet((g_get_monotonic_time() - self->lastActivity) / 1000);
+    if (quiet < self->limit()) {
+      self->watch(self->limit() - quiet);
     } else {
-      self->silent_ = true;
-      g_cancellable_cancel(self->cancellable_.get());
+      self->silentFor = self->limit();
+      g_cancellable_cancel(self->cancellable.get());
     }
     return G_SOURCE_REMOVE;
   }
 
   void stopWatch() {
-    if (watchSource_ != 0) g_source_remove(watchSource_);
-    watchSource_ = 0;
+    if (watchSource != 0) g_source_remove(watchSource);
+    watchSource = 0;
   }
 
-  GPtr<SoupMessage> message_;
-  GPtr<GCancellable> cancellable_;
-  UploadLimits limits_;
-  HttpUploader::UploadDone done_;
-  std::vector<gulong> handlers_;
-  GPtr<GInputStream> stream_;
-  UploadAnswer answer_;
-  std::uint64_t sent_ = 0;
-  gint64 lastActivity_ = 0;
-  std::chrono::milliseconds limit_{0};
-  guint watchSource_ = 0;
-  bool silent_ = false;
-  bool ended_ = false;
+  GPtr<GCancellable> cancellable;
+  std::atomic<std::uint64_t> sent{0};
+  std::atomic<gint64> lastActivity{g_get_monotonic_time()};
+  std::atomic<Wait> wait{Wait::Sending};
+  // Main loop only.
+  UploadLimits limits;
+  HttpUploader::UploadDone done;
+  guint watchSource = 0;
+  std::optional<std::chrono::milliseconds> silentFor;
+  bool ended = false;
 };
 
-// The failure of an upload that could not begin, told on the event loop as every answer is.
-class RefusedUpload final : public UploadExchange {
- public:
-  RefusedUpload(std::string reason, HttpUploader::UploadDone done) {
-    g_idle_add_once(
-        &onIdle, std::make_unique<Pending>(Pending{std::move(reason), std::move(done), cancelled_})
-                     .release());
+// The worker's outcome, carried to the main loop with the worker's hold on the state, so that the
+// state always ends on the main loop.
+struct Outcome {
+  std::shared_ptr<UploadState> state;
+  Result<UploadAnswer> answer;
+};
+
+gboolean deliver(gpointer data) {
+  const std::unique_ptr<Outcome> outcome(static_cast<Outcome*>(data));
+  UploadState& state = *outcome->state;
+  if (state.ended) return G_SOURCE_REMOVE;
+  state.ended = true;
+  state.stopWatch();
+  const bool silent = !outcome->answer && state.silentFor;
+  state.done(silent ? Failure{silenceFailureText(*state.silentFor)} : std::move(outcome->answer));
+  return G_SOURCE_REMOVE;
+}
+
+void onWroteBodyData(SoupMessage*, guint chunk, gpointer data) {
+  auto* state = static_cast<UploadState*>(data);
+  state->sent += chunk;
+  state->touch();
+}
+
+void onWroteBody(SoupMessage*, gpointer data) {
+  auto* state = static_cast<UploadState*>(data);
+  state->wait = UploadState::Wait::Answer;
+  state->touch();
+}
+
+Result<UploadAnswer> failureOf(GError* error) {
+  Failure failure{error->message};
+  g_error_free(error);
+  return failure;
+}
+
+// The whole exchange with blocking calls, on a session of the worker's own: the body goes from the
+// disk to the socket without a turn of the main loop for each piece, which would cost more than
+// the sending itself.
+Result<UploadAnswer> exchange(UploadState& state, SoupMessage* message, std::size_t mostAnswer) {
+  GPtr<SoupSession> session(soup_session_new());
+  g_signal_connect(message, "wrote-body-data", G_CALLBACK(&onWroteBodyData), &state);
+  g_signal_connect(message, "wrote-body", G_CALLBACK(&onWroteBody), &state);
+  GError* error = nullptr;
+  GPtr<GInputStream> answerStream(
+      soup_session_send(session.get(), message, state.cancellable.get(), &error));
+  if (!answerStream) return failureOf(error);
+  state.wait = UploadState::Wait::Reading;
+  state.touch();
+  UploadAnswer answer{.status = static_cast<int>(soup_message_get_status(message))};
+  const char* type =
+      soup_message_headers_get_content_type(soup_message_get_response_headers(message), nullptr);
+  answer.contentType = type ? type : "";
+  while (answer.body.size() < mostAnswer) {
+    const std::size_t offset = answer.body.size();
+    answer.body.resize(offset + std::min(kAnswerChunkBytes, mostAnswer - offset));
+    const gssize read =
+        g_input_stream_read(answerStream.get(), answer.body.data() + offset,
+                            answer.body.size() - offset, state.cancellable.get(), &error);
+    if (read < 0) return failureOf(error);
+    answer.body.resize(offset + static_cast<std::size_t>(read));
+    if (read == 0) break;
+    state.touch();
   }
-  std::uint64_t sent() const override { return 0; }
-  void cancel() override { *cancelled_ = true; }
+  return answer;
+}
+
+class ThreadedUpload final : public UploadExchange {
+ public:
+  explicit ThreadedUpload(std::shared_ptr<UploadState> state) : state_(std::move(state)) {}
+  ~ThreadedUpload() override { cancel(); }
+
+  std::uint64_t sent() const override { return state_->sent; }
+
+  void cancel() override {
+    state_->ended = true;
+    state_->stopWatch();
+    g_cancellable_cancel(state_->cancellable.get());
+  }
 
  private:
-  struct Pending {
-    std::string reason;
-    HttpUploader::UploadDone done;
-    std::shared_ptr<bool> cancelled;
-  };
-
-  static void onIdle(gpointer data) {
-    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    if (!*pending->cancelled) pending->done(Failure{pending->reason});
-  }
-
-  std::shared_ptr<bool> cancelled_ = std::make_shared<bool>(false);
+  std::shared_ptr<UploadState> state_;
 };
 
 }  // namespace
@@ -192,10 +165,15 @@ std::shared_ptr<UploadExchange> SoupUploader::post(std::string_view url,
                                                    std::string_view authorization,
                                                    MultipartBody body, const UploadLimits& limits,
                                                    UploadDone done) {
+  auto state = std::make_shared<UploadState>(limits, std::move(done));
+  auto exchangeOf = std::make_shared<ThreadedUpload>(state);
   const std::string address(url);
   GPtr<SoupMessage> message(soup_message_new(SOUP_METHOD_POST, address.c_str()));
   if (!message) {
-    return std::make_shared<RefusedUpload>("not a valid address: " + address, std::move(done));
+    g_idle_add(&deliver,
+               std::make_unique<Outcome>(Outcome{state, Failure{"not a valid address: " + address}})
+                   .release());
+    return exchangeOf;
   }
   SoupMessageHeaders* headers = soup_message_get_request_headers(message.get());
   if (!authorization.empty()) {
@@ -207,10 +185,18 @@ std::shared_ptr<UploadExchange> SoupUploader::post(std::string_view url,
   const auto length = static_cast<gssize>(body.length);
   const GPtr<GInputStream> stream = formStream(std::move(body));
   soup_message_set_request_body(message.get(), contentType.c_str(), stream.get(), length);
-  if (!session_) session_.reset(soup_session_new());
-  auto upload = std::make_shared<SoupUpload>(std::move(message), limits, std::move(done));
-  upload->start(session_.get());
-  return upload;
+  state->watch(limits.idle);
+  std::thread([state, message = std::move(message), most = limits.mostAnswerBytes]() mutable {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    Result<UploadAnswer> answer = exchange(*state, message.get(), most);
+    message.reset();
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    g_idle_add(&deliver,
+               std::make_unique<Outcome>(Outcome{std::move(state), std::move(answer)}).release());
+  }).detach();
+  return exchangeOf;
 }
 
 }  // namespace gearloom
