@@ -58,12 +58,18 @@ export async function startPeakWatch(processes) {
 }
 
 // Proportional and unique set sizes (shared pages split among their users, and pages of this
-// process alone) from smaps_rollup, in KiB.
+// process alone) from smaps_rollup, in KiB; and the pages this process wrote itself, in memory or
+// swapped out. The first two move when other programs map or drop the same libraries; the last
+// grows only with what the process keeps.
 async function setSizesOf(pid) {
   const text = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8');
   const field = (key) =>
     parseInt(text.match(new RegExp(`^${key}:\\s*(\\d+)`, 'm'))?.[1] ?? '0', 10);
-  return { pssKib: field('Pss'), ussKib: field('Private_Clean') + field('Private_Dirty') };
+  return {
+    pssKib: field('Pss'),
+    ussKib: field('Private_Clean') + field('Private_Dirty'),
+    dirtyKib: field('Private_Dirty') + field('Swap'),
+  };
 }
 
 // CPU time used so far (user + system), in clock ticks of 1/100 s; fields 14 and 15 of stat,
@@ -76,16 +82,23 @@ async function cpuTicksOf(pid) {
 
 const TICKS_PER_SECOND = 100;
 
-// Summed PSS and USS of the processes in MiB, and their summed CPU time in seconds.
+// Summed PSS, USS and written pages of the processes in MiB, and their summed CPU time in seconds.
 export async function sampleProcesses(processes) {
   let pssKib = 0;
   let ussKib = 0;
+  let dirtyKib = 0;
   let ticks = 0;
   for (const { pid } of processes) {
     const sizes = await setSizesOf(pid);
     pssKib += sizes.pssKib;
     ussKib += sizes.ussKib;
+    dirtyKib += sizes.dirtyKib;
     ticks += await cpuTicksOf(pid);
   }
-  return { pssMib: pssKib / 1024, ussMib: ussKib / 1024, cpuSeconds: ticks / TICKS_PER_SECOND };
+  return {
+    pssMib: pssKib / 1024,
+    ussMib: ussKib / 1024,
+    dirtyMib: dirtyKib / 1024,
+    cpuSeconds: ticks / TICKS_PER_SECOND,
+  };
 }

@@ -24,12 +24,10 @@ const pad = (text, width) => String(text).padStart(width);
 function printLine(minute, sample, previous) {
   const cpu =
     ((sample.cpuSeconds - previous.cpuSeconds) / ((sample.at - previous.at) / 1000)) * 100;
-  console.log(
-    `${pad(minute.toFixed(1), 7)}  ${pad(sample.pssMib.toFixed(1), 9)}  ${pad(
-      sample.ussMib.toFixed(1),
-      9,
-    )}  ${pad(cpu.toFixed(2), 7)}`,
+  const sizes = [sample.pssMib, sample.ussMib, sample.dirtyMib].map((mib) =>
+    pad(mib.toFixed(1), 9),
   );
+  console.log(`${pad(minute.toFixed(1), 7)}  ${sizes.join('  ')}  ${pad(cpu.toFixed(2), 7)}`);
 }
 
 const server = await startClubServer();
@@ -47,7 +45,11 @@ try {
       'summed over the UI, web and network processes; CPU in % of one core since the line before',
   );
   console.log(
-    `${pad('minute', 7)}  ${pad('PSS MiB', 9)}  ${pad('USS MiB', 9)}  ${pad('CPU %', 7)}`,
+    [
+      pad('minute', 7),
+      ...['PSS MiB', 'USS MiB', 'dirty MiB'].map((name) => pad(name, 9)),
+      pad('CPU %', 7),
+    ].join('  '),
   );
   const before = await sample();
   await sleep(START_WINDOW_MS);
@@ -64,7 +66,8 @@ try {
   }
   console.log(
     `growth: PSS ${(previous.pssMib - start.pssMib).toFixed(1)} MiB, ` +
-      `USS ${(previous.ussMib - start.ussMib).toFixed(1)} MiB; mean CPU ${(
+      `USS ${(previous.ussMib - start.ussMib).toFixed(1)} MiB, ` +
+      `dirty ${(previous.dirtyMib - start.dirtyMib).toFixed(1)} MiB; mean CPU ${(
         ((previous.cpuSeconds - start.cpuSeconds) / ((previous.at - start.at) / 1000)) *
         100
       ).toFixed(2)} %`,
