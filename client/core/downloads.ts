@@ -18,7 +18,7 @@ import {
 } from './api-client';
 import type { ProgressListener } from './progress';
 import { getServerBase } from './session';
-import { invoke, isDesktopShell } from './shell-bridge';
+import { invoke, isDesktopShell, isRecord } from './shell-bridge';
 import { timeLimits } from './time-limits';
 
 /** A download whose head has arrived; nothing of its body has been saved yet. */
@@ -51,8 +51,6 @@ export function openDownload(
   return isDesktopShell() ? openInShell(path, announcedSize) : openInBrowser(path);
 }
 
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null;
 const numberOr = <T>(value: unknown, fallback: T) =>
   typeof value === 'number' && Number.isFinite(value) ? value : fallback;
 const textOr = <T>(value: unknown, fallback: T) => (typeof value === 'string' ? value : fallback);

@@ -31,6 +31,10 @@ function requireBridge(command: string): GearloomBridge {
   return found;
 }
 
+/** Whether a command's answer is an object whose fields can be looked at. */
+export const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null;
+
 export function invoke(command: string, args?: Record<string, unknown>): Promise<unknown> {
   return requireBridge(command).invoke(command, args);
 }

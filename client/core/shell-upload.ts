@@ -6,7 +6,8 @@
 // Progress is polled as for downloads: the bridge answers calls and cannot push events.
 
 import type { ProgressListener } from './progress';
-import { invoke, isDesktopShell } from './shell-bridge';
+import { invoke, isDesktopShell, isRecord } from './shell-bridge';
+import { NULL_BODY_STATUSES } from './upload-request';
 import { answerLimits, timeLimits, type Watchdog } from './time-limits';
 
 /** One part of the form as the shell sends it, in the form's order. */
@@ -15,10 +16,6 @@ export type ShellFormPart =
   | { name: string; handle: number; fileName: string; type: string };
 
 const PROGRESS_POLL_MS = 200;
-const NULL_BODY_STATUSES = new Set([204, 205, 304]);
-
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null;
 
 /**
  * The form's parts for the shell when it is a POST inside the shell whose every file (at least

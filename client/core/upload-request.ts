@@ -10,7 +10,8 @@ export interface UploadRequest {
   body: XMLHttpRequestBodyInit | undefined;
 }
 
-const NULL_BODY_STATUSES = new Set([101, 204, 205, 304]);
+/** Statuses whose answers carry no body, which `Response` refuses to be given one. */
+export const NULL_BODY_STATUSES = new Set([101, 204, 205, 304]);
 
 // The engine reports every few kilobytes sent; the member sees no more than a few steps a second,
 // and handling each report would slow the sending itself.
